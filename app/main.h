@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "window_service/window_service.h"
+
+#include <QCoro/QCoroTask>
+
+namespace fennory {
+
+class MyApp;
+
+// The main window as start-up hands it to the window service.
+WindowOptions mainWindowOptions();
+
+// The application's entry point, run once by the host on the UI thread. Completes once the
+// root is mounted; an awaited step that fails ends it there.
+QCoro::Task<> main();
+
+// The mounted root, or null before `main` mounted it.
+MyApp *mountedRoot();
+
+} // namespace fennory

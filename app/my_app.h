@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "clipboard/clipboard_watcher.h"
+
+#include <QObject>
+
+namespace fennory {
+
+// The application root: connects the clipboard watcher to the cleaner for the life of the UI.
+class MyApp : public QObject, public ClipboardListener
+{
+    Q_OBJECT
+public:
+    explicit MyApp(QObject *parent = nullptr);
+    ~MyApp() override;
+
+    // Called once when the root is mounted. Starts its three calls without waiting for any.
+    void initState();
+    QCoro::Task<> onClipboardChanged() override;
+    // Called once when the root is removed; detaches from the watcher and stops it.
+    void dispose();
+
+private:
+    bool m_mounted = false;
+};
+
+} // namespace fennory

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#include "services/notifications.h"
+
+#include "core/debug_log.h"
+#include "core/plugin_registry.h"
+#include "core/spawn.h"
+
+#include <QRandomGenerator>
+
+namespace fennory {
+
+LocalNotifications &localNotifications()
+{
+    return platform<LocalNotifications>();
+}
+
+int nextNotificationId()
+{
+    static QRandomGenerator rng = QRandomGenerator::securelySeeded();
+    return static_cast<int>(rng.bounded(10000));
+}
+
+NotificationSettings initialisationSettings()
+{
+    return {};
+}
+
+QCoro::Task<> requestNotificationAccess(bool enable)
+{
+    if (!enable) {
+        spawn(localNotifications().clearAll(), "clear notifications");
+        co_return;
+    }
+    const std::optional<bool> granted = co_await localNotifications().requestPermission(initialisationSettings().permissions);
+    const QString answer = granted ? (*granted ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null");
+    debugLog(QStringLiteral("notification status: ") + answer);
+    spawn(localNotifications().post(nextNotificationId(), QStringLiteral("Fennory"), QStringLiteral("Notifications activated.")),
+          "post notification");
+}
+
+} // namespace fennory

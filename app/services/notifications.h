@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "notifications/local_notifications.h"
+
+namespace fennory {
+
+// The process-wide handle of the desktop's notification service.
+LocalNotifications &localNotifications();
+
+// A fresh notification identifier, 0 to 9999, drawn from one process-wide generator seeded
+// from the system's entropy. Repeats are allowed.
+int nextNotificationId();
+
+// What start-up hands to the service's initialisation.
+NotificationSettings initialisationSettings();
+
+// On: asks for permission, logs the answer and posts the confirmation whatever it is.
+// Off: withdraws every notification of ours and completes at once.
+QCoro::Task<> requestNotificationAccess(bool enable);
+
+} // namespace fennory

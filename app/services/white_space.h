@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace fennory {
+
+// Whether `c` is one of the white-space characters trimmed from cleaned text. Not
+// QChar::isSpace: the set includes U+FEFF (a byte-order mark pasted from some editors) and
+// leaves out U+180E, which Unicode no longer treats as white space.
+bool isTrimmedWhiteSpace(QChar c);
+
+// `text` without leading and trailing white space; inner white space and line breaks stay.
+QString trimWhiteSpace(const QString &text);
+
+} // namespace fennory

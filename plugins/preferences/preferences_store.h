@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
+
+namespace fennory {
+
+// The key-value store behind the user's settings. Reads answer absent for a key never written
+// or holding a value that is not of the asked type. A write's answer is true once the value is
+// durable, false when the disk refused it.
+class PreferencesStore
+{
+public:
+    virtual ~PreferencesStore() = default;
+
+    // Loads the stored values; the first call does the work, later calls complete at once.
+    virtual QCoro::Task<> load() = 0;
+
+    virtual QCoro::Task<std::optional<bool>> readBool(QString key) = 0;
+    virtual QCoro::Task<std::optional<qint64>> readInt(QString key) = 0;
+    virtual QCoro::Task<bool> writeBool(QString key, bool value) = 0;
+    virtual QCoro::Task<bool> writeInt(QString key, qint64 value) = 0;
+};
+
+} // namespace fennory

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#include "preferences/settings_preferences_store.h"
+
+#include "core/debug_log.h"
+#include "core/xdg_paths.h"
+#include "preferences/strict_values.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace fennory {
+
+std::shared_ptr<SettingsPreferencesStore> SettingsPreferencesStore::forCurrentUser()
+{
+#ifdef Q_OS_MACOS
+    return std::make_shared<SettingsPreferencesStore>(QStringLiteral("org.fennory.Fennory"), QSettings::NativeFormat);
+#else
+    return std::make_shared<SettingsPreferencesStore>(configHome() + QStringLiteral("/fennory/settings.ini"),
+                                                      QSettings::IniFormat);
+#endif
+}
+
+SettingsPreferencesStore::SettingsPreferencesStore(QString path, QSettings::Format format)
+    : m_path(std::move(path))
+    , m_format(format)
+{
+}
+
+std::unique_ptr<QSettings> SettingsPreferencesStore::open() const
+{
+    if (m_format == QSettings::NativeFormat)
+        return std::make_unique<QSettings>(QStringLiteral("Fennory"), m_path);
+    return std::make_unique<QSettings>(m_path, m_format);
+}
+
+QCoro::Task<> SettingsPreferencesStore::load()
+{
+    if (!m_loaded) {
+        moveAsideIfUnreadable();
+        m_loaded = true;
+    }
+    co_return;
+}
+
+void SettingsPreferencesStore::moveAsideIfUnreadable()
+{
+    if (m_format != QSettings::IniFormat || !QFile::exists(m_path))
+        return;
+    if (open()->status() != QSettings::FormatError)
+        return;
+    // Kept, not deleted: the user may want what was in it.
+    const QString aside = m_path + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmssZ"));
+    if (QFile::rename(m_path, aside))
+        qCWarning(lcPlatform).noquote() << "preferences file could not be parsed; moved it to" << aside
+                                        << "and starting with defaults";
+    else
+        qCWarning(lcPlatform).noquote() << "preferences file could not be parsed and could not be moved aside:"
+                                        << m_path;
+}
+
+std::optional<QString> SettingsPreferencesStore::readText(const QString &key) const
+{
+    const QVariant value = open()->value(key);
+    if (!value.isValid())
+        return std::nullopt;
+    // INI values come back as text; native ones as typed values whose text form is the same.
+    return value.toString();
+}
+
+QCoro::Task<std::optional<bool>> SettingsPreferencesStore::readBool(QString key)
+{
+    const auto text = readText(key);
+    if (!text)
+        co_return std::nullopt;
+    const auto value = parseStrictBool(*text);
+    if (!value)
+        qCWarning(lcPlatform).noquote() << "preference" << key << "is not a boolean; using its default";
+    co_return value;
+}
+
+QCoro::Task<std::optional<qint64>> SettingsPreferencesStore::readInt(QString key)
+{
+    const auto text = readText(key);
+    if (!text)
+        co_return std::nullopt;
+    const auto value = parseStrictInt(*text);
+    if (!value)
+        qCWarning(lcPlatform).noquote() << "preference" << key << "is not a 64-bit integer; using its default";
+    co_return value;
+}
+
+bool SettingsPreferencesStore::write(const QString &key, const QVariant &value)
+{
+    const auto settings = open();
+    settings->setValue(key, value);
+    settings->sync();
+    if (settings->status() == QSettings::NoError)
+        return true;
+    qCWarning(lcPlatform).noquote() << "preference" << key << "could not be written to" << m_path;
+    return false;
+}
+
+QCoro::Task<bool> SettingsPreferencesStore::writeBool(QString key, bool value)
+{
+    co_return write(key, value);
+}
+
+QCoro::Task<bool> SettingsPreferencesStore::writeInt(QString key, qint64 value)
+{
+    co_return write(key, QVariant::fromValue(value));
+}
+
+} // namespace fennory

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "window_service/widget_window_service.h"
+
+#include "core/next_turn.h"
+#include "core/platform_error.h"
+#include "core/spawn.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace fennory {
+
+WidgetWindowService::WidgetWindowService(QWidget *window)
+    : m_window(window)
+{
+}
+
+QWidget &WidgetWindowService::window()
+{
+    if (!m_window)
+        throw PlatformError(QStringLiteral("window service"), QStringLiteral("the main window is gone"));
+    return *m_window;
+}
+
+QCoro::Task<> WidgetWindowService::initialise()
+{
+    window();
+    co_return;
+}
+
+QCoro::Task<> WidgetWindowService::hide()
+{
+    window().hide();
+    co_return;
+}
+
+QCoro::Task<> WidgetWindowService::show()
+{
+    m_shownByApplication = true;
+    window().show();
+    co_return;
+}
+
+QCoro::Task<> WidgetWindowService::focus()
+{
+    QWidget &target = window();
+    target.raise();
+    target.activateWindow();
+    co_return;
+}
+
+void WidgetWindowService::hiddenAtLaunch()
+{
+    if (!m_shownByApplication && m_window && m_window->isVisible())
+        m_window->hide();
+}
+
+void WidgetWindowService::apply(const WindowOptions &options)
+{
+    QWidget &target = window();
+    // X11 window managers draw their own title bar; the hidden-title-bar style and the transparent
+    // background need a compositor and the host's translucent container, so they are left to it.
+    if (options.minimumSize)
+        target.setMinimumSize(*options.minimumSize);
+    if (options.size)
+        target.resize(*options.size);
+    if (options.center) {
+        QScreen *screen = target.screen() ? target.screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect frame = target.frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            target.move(frame.topLeft());
+        }
+    }
+    if (options.skipTaskbar)
+        target.setWindowFlag(Qt::Tool, *options.skipTaskbar);
+}
+
+QCoro::Task<> WidgetWindowService::waitUntilReadyToShow(WindowOptions options, std::function<QCoro::Task<>()> onReady)
+{
+    // The window is ready once the event loop runs.
+    co_await nextTurn();
+    apply(options);
+    co_await onReady();
+}
+
+} // namespace fennory

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+#include "support/fakes.h"
+
+#include "core/next_turn.h"
+#include "core/platform_error.h"
+
+#include <QCoro/QCoroSignal>
+
+using fennory::PlatformError;
+
+QCoro::Task<> Gate::pass()
+{
+    if (closed)
+        co_await qCoro(this, &Gate::opened);
+}
+
+void Gate::open()
+{
+    closed = false;
+    Q_EMIT opened();
+}
+
+void FakeRichClipboard::copy(const QString &text, const std::optional<QString> &html)
+{
+    content = {text, html};
+}
+
+void FakeRichClipboard::copyImage()
+{
+    content = {};
+}
+
+QCoro::Task<fennory::ClipboardSnapshot> FakeRichClipboard::read()
+{
+    if (log)
+        log->add(QStringLiteral("clipboard read"));
+    co_await readGate.pass();
+    if (failReads)
+        throw PlatformError(QStringLiteral("clipboard read"), QStringLiteral("refused by the test"));
+    // A copy spelled out: QCoro 0.8 moves from a non-const lvalue handed to co_return.
+    co_return fennory::ClipboardSnapshot(content);
+}
+
+QCoro::Task<> FakeRichClipboard::writePlainText(QString text)
+{
+    if (log)
+        log->add(QStringLiteral("clipboard write"));
+    if (failWrites)
+        throw PlatformError(QStringLiteral("clipboard write"), QStringLiteral("refused by the test"));
+    writes.append(text);
+    content = {text, std::nullopt};
+    if (onWrite)
+        onWrite();
+    co_return;
+}
+
+QCoro::Task<> FakePreferencesStore::beforeCall(const QString &call, bool fail)
+{
+    if (log)
+        log->add(call);
+    if (yieldEachCall)
+        co_await fennory::nextTurn();
+    if (fail)
+        throw PlatformError(call, QStringLiteral("refused by the test"));
+}
+
+QCoro::Task<> FakePreferencesStore::load()
+{
+    co_await beforeCall(QStringLiteral("preferences load"), false);
+    ++loads;
+}
+
+QCoro::Task<std::optional<bool>> FakePreferencesStore::readBool(QString key)
+{
+    co_await beforeCall(QStringLiteral("read ") + key, failReads);
+    co_await boolReadGate.pass();
+    if (!values.contains(key) || values[key].typeId() != QMetaType::Bool)
+        co_return std::nullopt;
+    co_return values[key].toBool();
+}
+
+QCoro::Task<std::optional<qint64>> FakePreferencesStore::readInt(QString key)
+{
+    co_await beforeCall(QStringLiteral("read ") + key, failReads);
+    if (!values.contains(key) || values[key].typeId() != QMetaType::LongLong)
+        co_return std::nullopt;
+    co_return values[key].toLongLong();
+}
+
+QCoro::Task<bool> FakePreferencesStore::writeBool(QString key, bool value)
+{
+    co_await beforeCall(QStringLiteral("write %1=%2").arg(key, value ? QStringLiteral("true") : QStringLiteral("false")),
+                        failWrites);
+    if (refuseWrites)
+        co_return false;
+    values[key] = value;
+    co_return true;
+}
+
+QCoro::Task<bool> FakePreferencesStore::writeInt(QString key, qint64 value)
+{
+    co_await beforeCall(QStringLiteral("write %1=%2").arg(key).arg(value), failWrites);
+    if (refuseWrites)
+        co_return false;
+    values[key] = QVariant::fromValue(value);
+    co_return true;
+}
+
+QCoro::Task<> RecordingNotifications::initialise(fennory::NotificationSettings)
+{
+    record(QStringLiteral("notifications initialise"));
+    co_return;
+}
+
+QCoro::Task<std::optional<bool>> RecordingNotifications::requestPermission(fennory::NotificationPermissions)
+{
+    record(QStringLiteral("permission request"));
+    co_await fennory::nextTurn();
+    if (failPermission)
+        throw PlatformError(QStringLiteral("permission request"), QStringLiteral("refused by the test"));
+    co_return permissionAnswer;
+}
+
+QCoro::Task<> RecordingNotifications::post(int id, QString title, QString body)
+{
+    record(QStringLiteral("post ") + title + QStringLiteral(" | ") + body);
+    posts.append({id, title, body});
+    co_return;
+}
+
+QCoro::Task<> RecordingNotifications::clearAll()
+{
+    record(QStringLiteral("clear all"));
+    co_return;
+}
+
+QCoro::Task<> RecordingAnalytics::logEvent(QString name, QVariantMap eventParameters)
+{
+    if (log)
+        log->add(QStringLiteral("analytics ") + name);
+    names.append(name);
+    parameters.append(eventParameters);
+    co_return;
+}
+
+QCoro::Task<fennory::AppInformation> FakeAppInfo::information()
+{
+    co_return fennory::AppInformation(info);
+}
+
+QCoro::Task<bool> FakeLaunchAtLogin::isEnabled()
+{
+    co_return enabled;
+}
+
+QCoro::Task<> FakeLaunchAtLogin::enable()
+{
+    if (failEnable)
+        throw PlatformError(QStringLiteral("launch at login"), QStringLiteral("refused by the test"));
+    enabled = true;
+    co_return;
+}
+
+QCoro::Task<> FakeLaunchAtLogin::disable()
+{
+    enabled = false;
+    co_return;
+}
+
+QCoro::Task<> RecordingWindowService::initialise()
+{
+    record(QStringLiteral("window initialise"));
+    if (failInitialise)
+        throw PlatformError(QStringLiteral("window initialise"), QStringLiteral("refused by the test"));
+    co_return;
+}
+
+QCoro::Task<> RecordingWindowService::hide()
+{
+    record(QStringLiteral("window hide"));
+    co_return;
+}
+
+QCoro::Task<> RecordingWindowService::show()
+{
+    record(QStringLiteral("window show"));
+    co_return;
+}
+
+QCoro::Task<> RecordingWindowService::focus()
+{
+    record(QStringLiteral("window focus"));
+    co_return;
+}
+
+QCoro::Task<> RecordingWindowService::waitUntilReadyToShow(fennory::WindowOptions options,
+                                                           std::function<QCoro::Task<>()> ready)
+{
+    record(QStringLiteral("window wait until ready"));
+    readyOptions = options;
+    onReady = std::move(ready);
+    co_return;
+}
+
+void FakeClipboardWatcher::addListener(fennory::ClipboardListener *listener)
+{
+    if (log)
+        log->add(QStringLiteral("watcher add listener"));
+    listeners.append(listener);
+}
+
+void FakeClipboardWatcher::removeListener(fennory::ClipboardListener *listener)
+{
+    if (log)
+        log->add(QStringLiteral("watcher remove listener"));
+    listeners.removeAll(listener);
+}
+
+QCoro::Task<> FakeClipboardWatcher::start()
+{
+    if (log)
+        log->add(QStringLiteral("watcher start"));
+    started = true;
+    co_return;
+}
+
+QCoro::Task<> FakeClipboardWatcher::stop()
+{
+    if (log)
+        log->add(QStringLiteral("watcher stop"));
+    started = false;
+    co_return;
+}

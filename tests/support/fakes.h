@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "analytics_client/analytics_client.h"
+#include "app_info/app_info.h"
+#include "clipboard/clipboard_watcher.h"
+#include "clipboard/rich_clipboard.h"
+#include "core/clock.h"
+#include "launch_at_login/launch_at_login.h"
+#include "notifications/local_notifications.h"
+#include "preferences/preferences_store.h"
+#include "window_service/window_service.h"
+
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+// Something a fake can be told to wait for: its operations suspend until the test opens it.
+class Gate : public QObject
+{
+    Q_OBJECT
+public:
+    bool closed = false;
+    QCoro::Task<> pass();
+    void open();
+
+Q_SIGNALS:
+    void opened();
+};
+
+class FakeClock : public fennory::Clock
+{
+public:
+    qint64 now = 1'700'000'000'000'000;
+    qint64 nowMicroseconds() const override { return now; }
+    void advanceMilliseconds(qint64 ms) { now += ms * 1000; }
+};
+
+// Records every operation as one line, in the order the program made them; shared by the
+// recording fakes so that tests can check the order across facilities.
+class CallLog
+{
+public:
+    QStringList calls;
+    void add(const QString &call) { calls.append(call); }
+};
+
+class FakeRichClipboard : public fennory::RichClipboard
+{
+public:
+    fennory::ClipboardSnapshot content;
+    QStringList writes;
+    bool failReads = false;
+    bool failWrites = false;
+    Gate readGate; // closed: reads wait until the test opens it
+    std::function<void()> onWrite; // what a write sets off, such as the watcher's queued report
+    CallLog *log = nullptr;
+
+    // The content a user copy leaves behind.
+    void copy(const QString &text, const std::optional<QString> &html = QStringLiteral("<b>rich</b>"));
+    void copyImage();
+
+    QCoro::Task<fennory::ClipboardSnapshot> read() override;
+    QCoro::Task<> writePlainText(QString text) override;
+};
+
+class FakePreferencesStore : public fennory::PreferencesStore
+{
+public:
+    QMap<QString, QVariant> values;
+    bool failReads = false;
+    bool failWrites = false;
+    bool refuseWrites = false; // the disk says no: writes answer false
+    bool yieldEachCall = false; // every call finishes on a later turn of the event loop
+    Gate boolReadGate; // closed: boolean reads wait until the test opens it
+    int loads = 0;
+    CallLog *log = nullptr;
+
+    QCoro::Task<> load() override;
+    QCoro::Task<std::optional<bool>> readBool(QString key) override;
+    QCoro::Task<std::optional<qint64>> readInt(QString key) override;
+    QCoro::Task<bool> writeBool(QString key, bool value) override;
+    QCoro::Task<bool> writeInt(QString key, qint64 value) override;
+
+private:
+    QCoro::Task<> beforeCall(const QString &call, bool fail);
+};
+
+class RecordingNotifications : public fennory::LocalNotifications
+{
+public:
+    struct Post
+    {
+        int id;
+        QString title;
+        QString body;
+    };
+    QList<Post> posts;
+    std::optional<bool> permissionAnswer = true;
+    bool failPermission = false;
+    CallLog *log = nullptr;
+
+    QCoro::Task<> initialise(fennory::NotificationSettings settings) override;
+    QCoro::Task<std::optional<bool>> requestPermission(fennory::NotificationPermissions permissions) override;
+    QCoro::Task<> post(int id, QString title, QString body) override;
+    QCoro::Task<> clearAll() override;
+
+private:
+    void record(const QString &call) { if (log) log->add(call); }
+};
+
+class RecordingAnalytics : public fennory::AnalyticsClient
+{
+public:
+    QStringList names;
+    QList<QVariantMap> parameters;
+    CallLog *log = nullptr;
+    QCoro::Task<> logEvent(QString name, QVariantMap parameters) override;
+};
+
+class FakeAppInfo : public fennory::AppInfo
+{
+public:
+    fennory::AppInformation info{QStringLiteral("Fennory"), QStringLiteral("1.2.0"), QStringLiteral("7")};
+    QCoro::Task<fennory::AppInformation> information() override;
+};
+
+class FakeLaunchAtLogin : public fennory::LaunchAtLogin
+{
+public:
+    fennory::LaunchConfiguration configuration;
+    bool enabled = false;
+    bool failEnable = false;
+    QCoro::Task<bool> isEnabled() override;
+    void configure(const fennory::LaunchConfiguration &value) override { configuration = value; }
+    QCoro::Task<> enable() override;
+    QCoro::Task<> disable() override;
+};
+
+class RecordingWindowService : public fennory::WindowService
+{
+public:
+    CallLog *log = nullptr;
+    bool failInitialise = false;
+    std::optional<fennory::WindowOptions> readyOptions;
+    std::function<QCoro::Task<>()> onReady;
+
+    QCoro::Task<> initialise() override;
+    QCoro::Task<> hide() override;
+    QCoro::Task<> show() override;
+    QCoro::Task<> focus() override;
+    // Keeps the callback; the test decides when the window is ready by calling it.
+    QCoro::Task<> waitUntilReadyToShow(fennory::WindowOptions options, std::function<QCoro::Task<>()> ready) override;
+
+private:
+    void record(const QString &call) { if (log) log->add(call); }
+};
+
+class FakeClipboardWatcher : public fennory::ClipboardWatcher
+{
+public:
+    QList<fennory::ClipboardListener *> listeners;
+    bool started = false;
+    CallLog *log = nullptr;
+    void addListener(fennory::ClipboardListener *listener) override;
+    void removeListener(fennory::ClipboardListener *listener) override;
+    QCoro::Task<> start() override;
+    QCoro::Task<> stop() override;
+};

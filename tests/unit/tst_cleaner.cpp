@@ -1,0 +1,421 @@
+// SPDX-License-Identifier: MIT
+// The repeat-copy cleaner against fakes: a clock moved by hand, a clipboard and a preferences
+// store that answer when told, and recorders for notifications and analytics.
+#include "core/plugin_registry.h"
+#include "core/platform_error.h"
+#include "core/spawn.h"
+#include "services/cleaner.h"
+#include "services/setting_service.h"
+#include "support/fakes.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+
+#include <QtTest>
+
+using namespace fennory;
+
+static const QString kJustCleaned = QStringLiteral("!!! Clipboard just cleaned, ignoring this setData()");
+static const QString kNoText = QStringLiteral("!!! Clipboard is null or image, ignoring.");
+static const QString kNewSeries = QStringLiteral("!!! New Clipboard or old timed out - doing nothing.");
+static const QString kSameSeries = QStringLiteral("!!! Same clipboard, increasing tries.");
+static const QString kNotificationOff = QStringLiteral("notification: false");
+
+// A named coroutine rather than a capturing lambda: the lambda object would be gone while the
+// coroutine is still suspended.
+static QCoro::Task<> collectResult(QList<bool> *results)
+{
+    results->append(co_await handleClipboardData());
+}
+
+class TestCleaner : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::shared_ptr<FakeClock> m_clock;
+    std::shared_ptr<FakeRichClipboard> m_clipboard;
+    std::shared_ptr<FakePreferencesStore> m_store;
+    std::shared_ptr<RecordingNotifications> m_notifications;
+    std::shared_ptr<RecordingAnalytics> m_analytics;
+
+    void setCopyTries(qint64 tries) { m_store->values[preference::copyTries] = QVariant::fromValue(tries); }
+    void setNotification(bool on) { m_store->values[preference::notification] = on; }
+    qint64 totalChars() const { return m_store->values.value(preference::totalChars).toLongLong(); }
+
+    // One change report, handled to completion, then whatever it queued.
+    bool report()
+    {
+        const bool examined = runTask(handleClipboardData());
+        drainEvents();
+        return examined;
+    }
+
+    // The user copies `text`; the report arrives `afterMs` after the previous one.
+    bool copy(const QString &text, qint64 afterMs = 100)
+    {
+        m_clock->advanceMilliseconds(afterMs);
+        m_clipboard->copy(text);
+        return report();
+    }
+
+    // The report our own write causes, which the watcher delivers after the handling.
+    void deliverEcho()
+    {
+        QVERIFY(cleanerState().justCleaned);
+        QCOMPARE(report(), false);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        auto &registry = PluginRegistry::instance();
+        registry.clear();
+        m_clock = std::make_shared<FakeClock>();
+        m_clipboard = std::make_shared<FakeRichClipboard>();
+        m_store = std::make_shared<FakePreferencesStore>();
+        m_notifications = std::make_shared<RecordingNotifications>();
+        m_analytics = std::make_shared<RecordingAnalytics>();
+        registry.add<Clock>(QStringLiteral("clock"), m_clock);
+        registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), m_clipboard);
+        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
+        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
+        registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
+        cleanerState() = {};
+    }
+
+    void walkThroughWithTwoCopies()
+    {
+        LogCapture log;
+        setNotification(true);
+        const QString text = QStringLiteral(" Fennory\t");
+
+        QCOMPARE(copy(text), true);
+        QVERIFY(m_clipboard->writes.isEmpty());
+        QCOMPARE(cleanerState().tries, 1);
+
+        QCOMPARE(copy(text, 1000), true);
+        QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("Fennory")});
+        QCOMPARE(totalChars(), text.size());
+        QCOMPARE(m_analytics->names, QStringList{QStringLiteral("clipboard_cleaned")});
+        QCOMPARE(m_analytics->parameters, QList<QVariantMap>{QVariantMap()});
+        QCOMPARE(m_notifications->posts.size(), 1);
+        QCOMPARE(m_notifications->posts[0].title, QStringLiteral("Fennory Activated"));
+        QCOMPARE(m_notifications->posts[0].body, QStringLiteral("9 characters cleaned."));
+        QCOMPARE(cleanerState().timeStamp, m_clock->now);
+        QCOMPARE(log.count(QStringLiteral(">>> ---- Cleaning clipboard ---- from: 11 ---- to: 9   ")), 1);
+
+        deliverEcho();
+        QCOMPARE(log.count(kJustCleaned), 1);
+        QVERIFY(!cleanerState().justCleaned);
+
+        // A further copy within the window of the clean: rewritten, not counted, not notified.
+        log.clear();
+        QCOMPARE(copy(text, 2900), true);
+        QCOMPARE(m_clipboard->writes.size(), 2);
+        QCOMPARE(cleanerState().tries, 3);
+        QCOMPARE(totalChars(), text.size());
+        QCOMPARE(m_analytics->names.size(), 1);
+        QCOMPARE(m_notifications->posts.size(), 1);
+        QCOMPARE(log.count(kNotificationOff), 1);
+        deliverEcho();
+
+        // The window counts from the clean, not from the copy that followed it.
+        QCOMPARE(copy(text, 200), true);
+        QCOMPARE(log.count(kNewSeries), 1);
+        QCOMPARE(cleanerState().tries, 1);
+        QCOMPARE(m_clipboard->writes.size(), 2);
+    }
+
+    void copiesOfTheSameText_data()
+    {
+        QTest::addColumn<qint64>("copyTries");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<int>("counted");
+
+        QTest::newRow("1 try, 1 copy") << qint64(1) << 1 << 1 << 1;
+        QTest::newRow("1 try, 3 copies") << qint64(1) << 3 << 3 << 1;
+        QTest::newRow("2 tries, 1 copy") << qint64(2) << 1 << 0 << 0;
+        QTest::newRow("2 tries, 2 copies") << qint64(2) << 2 << 1 << 1;
+        QTest::newRow("2 tries, 3 copies") << qint64(2) << 3 << 2 << 1;
+        QTest::newRow("3 tries, 2 copies") << qint64(3) << 2 << 0 << 0;
+        QTest::newRow("3 tries, 3 copies") << qint64(3) << 3 << 1 << 1;
+        QTest::newRow("6 tries, 5 copies") << qint64(6) << 5 << 0 << 0;
+        QTest::newRow("6 tries, 6 copies") << qint64(6) << 6 << 1 << 1;
+        QTest::newRow("0 tries cleans like 1") << qint64(0) << 2 << 2 << 0;
+        QTest::newRow("negative tries cleans like 1") << qint64(-4) << 2 << 2 << 0;
+    }
+
+    void copiesOfTheSameText()
+    {
+        QFETCH(qint64, copyTries);
+        QFETCH(int, copies);
+        QFETCH(int, writes);
+        QFETCH(int, counted);
+        setCopyTries(copyTries);
+        setNotification(true);
+        const QString text = QStringLiteral("same text ");
+
+        for (int i = 0; i < copies; ++i) {
+            QCOMPARE(copy(text), true);
+            if (cleanerState().justCleaned)
+                deliverEcho();
+        }
+        QCOMPARE(m_clipboard->writes.size(), writes);
+        QCOMPARE(totalChars(), counted * text.size());
+        QCOMPARE(m_analytics->names.size(), counted);
+        QCOMPARE(m_notifications->posts.size(), counted);
+    }
+
+    void seriesWindow_data()
+    {
+        QTest::addColumn<qint64>("gapMicroseconds");
+        QTest::addColumn<bool>("cleaned");
+        QTest::newRow("2.9 s") << qint64(2'900'000) << true;
+        QTest::newRow("exactly 3 s") << qint64(3'000'000) << true;
+        QTest::newRow("one microsecond later") << qint64(3'000'001) << false;
+        QTest::newRow("3.1 s") << qint64(3'100'000) << false;
+    }
+
+    void seriesWindow()
+    {
+        QFETCH(qint64, gapMicroseconds);
+        QFETCH(bool, cleaned);
+        LogCapture log;
+        copy(QStringLiteral("A"));
+        m_clock->now += gapMicroseconds;
+        m_clipboard->copy(QStringLiteral("A"));
+        report();
+        QCOMPARE(m_clipboard->writes.size(), cleaned ? 1 : 0);
+        QCOMPARE(log.count(kNewSeries), cleaned ? 1 : 2);
+    }
+
+    void anotherTextResetsTheSeries()
+    {
+        setCopyTries(3);
+        for (const char *text : {"A", "A", "B", "A"})
+            copy(QString::fromLatin1(text));
+        QVERIFY(m_clipboard->writes.isEmpty());
+        QCOMPARE(cleanerState().tries, 1);
+
+        copy(QStringLiteral("A"));
+        copy(QStringLiteral("A"));
+        QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("A")});
+    }
+
+    void comparisonIsExact()
+    {
+        copy(QStringLiteral("Hello"));
+        copy(QStringLiteral("hello"));
+        copy(QStringLiteral("hello "));
+        QVERIFY(m_clipboard->writes.isEmpty());
+    }
+
+    void changeWithoutTextLeavesTheSeriesAlone()
+    {
+        LogCapture log;
+        copy(QStringLiteral("A"));
+        m_clipboard->copyImage();
+        QCOMPARE(report(), false);
+        QCOMPARE(report(), false);
+        QCOMPARE(log.count(kNoText), 2);
+        QCOMPARE(cleanerState().tries, 1);
+        copy(QStringLiteral("A"));
+        QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("A")});
+    }
+
+    void emptyTextIsText()
+    {
+        copy(QString());
+        copy(QString());
+        QCOMPARE(m_clipboard->writes, QStringList{QString()});
+    }
+
+    void trimsOnlyTheEnds()
+    {
+        setNotification(true);
+        const QString text = QStringLiteral("  Hello \n");
+        QCOMPARE(text.size(), 9);
+        copy(text);
+        copy(text);
+        QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("Hello")});
+        QCOMPARE(totalChars(), 9);
+        QCOMPARE(m_notifications->posts.at(0).body, QStringLiteral("9 characters cleaned."));
+    }
+
+    void lengthsAreUtf16Units()
+    {
+        const QString text = QString::fromUtf8("\xF0\x9F\x98\x80 ok"); // an emoji is two units
+        copy(text);
+        copy(text);
+        QCOMPARE(totalChars(), 5);
+    }
+
+    void addsToTheStoredTotal()
+    {
+        m_store->values[preference::totalChars] = QVariant::fromValue(qint64(1000));
+        copy(QStringLiteral("abc"));
+        copy(QStringLiteral("abc"));
+        QCOMPARE(totalChars(), 1003);
+    }
+
+    void echoIsSwallowedWhateverItHolds()
+    {
+        copy(QStringLiteral("A"));
+        copy(QStringLiteral("A"));
+        // The user copied B before the echo's report came; the one report still counts as the echo.
+        m_clipboard->copy(QStringLiteral("B"));
+        QCOMPARE(report(), false);
+        QCOMPARE(copy(QStringLiteral("B")), true);
+        QCOMPARE(cleanerState().lastClipboard, QStringLiteral("B"));
+        QCOMPARE(cleanerState().tries, 1);
+    }
+
+    void echoCheckComesBeforeAnyWait()
+    {
+        copy(QStringLiteral("A"));
+        copy(QStringLiteral("A"));
+        m_clipboard->readGate.closed = true;
+        LogCapture log;
+        QCoro::Task<bool> echo = handleClipboardData();
+        QVERIFY(echo.isReady());
+        QCOMPARE(log.count(kJustCleaned), 1);
+    }
+
+    void handlingsInterleaveAtTheirWaits()
+    {
+        m_clipboard->copy(QStringLiteral("A"));
+        m_clipboard->readGate.closed = true;
+        QList<bool> results;
+        spawn(collectResult(&results), "first");
+        spawn(collectResult(&results), "second");
+        drainEvents();
+        QVERIFY(results.isEmpty());
+        m_clipboard->readGate.open();
+        QTRY_COMPARE(results, (QList<bool>{true, true}));
+        // Both read the shared state when they ran: the second continued the first one's series.
+        QCOMPARE(cleanerState().tries, 2);
+        QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("A")});
+    }
+
+    void notificationDecisionReadsTriesWhenItRuns()
+    {
+        LogCapture log;
+        setNotification(true);
+        m_store->boolReadGate.closed = true;
+        copy(QStringLiteral("A"));
+        copy(QStringLiteral("A"));
+        deliverEcho();
+        copy(QStringLiteral("A"));
+        m_store->boolReadGate.open();
+        drainEvents();
+        // By the time either decision read its setting, the series had gone past its count.
+        QVERIFY(m_notifications->posts.isEmpty());
+        QCOMPARE(log.count(kNotificationOff), 2);
+        QCOMPARE(m_analytics->names.size(), 1);
+    }
+
+    void notificationsOff()
+    {
+        LogCapture log;
+        setNotification(false);
+        copy(QStringLiteral("A"));
+        copy(QStringLiteral("A"));
+        QVERIFY(m_notifications->posts.isEmpty());
+        QCOMPARE(log.count(kNotificationOff), 1);
+    }
+
+    void clearsBeforePosting()
+    {
+        CallLog calls;
+        m_notifications->log = &calls;
+        setNotification(true);
+        copy(QStringLiteral("A"));
+        copy(QStringLiteral("A"));
+        QCOMPARE(calls.calls, (QStringList{QStringLiteral("clear all"),
+                                           QStringLiteral("post Fennory Activated | 1 characters cleaned.")}));
+        QVERIFY(m_notifications->posts.at(0).id >= 0 && m_notifications->posts.at(0).id <= 9999);
+    }
+
+    void failingStoreEndsOnlyThatHandling()
+    {
+        m_store->failReads = true;
+        m_clipboard->copy(QStringLiteral("A"));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData()));
+        QVERIFY(!cleanerState().lastClipboard);
+        m_store->failReads = false;
+        QCOMPARE(copy(QStringLiteral("A")), true);
+        QCOMPARE(cleanerState().tries, 1);
+    }
+
+    void failingReaderEndsOnlyThatHandling()
+    {
+        copy(QStringLiteral("A"));
+        m_clipboard->failReads = true;
+        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData()));
+        QCOMPARE(cleanerState().tries, 1);
+        m_clipboard->failReads = false;
+        copy(QStringLiteral("A"));
+        QCOMPARE(m_clipboard->writes.size(), 1);
+    }
+
+    void failingWriterLeavesNoEchoSuppression()
+    {
+        copy(QStringLiteral("A"));
+        m_clipboard->failWrites = true;
+        m_clipboard->copy(QStringLiteral("A"));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData()));
+        QVERIFY(!cleanerState().justCleaned);
+        QCOMPARE(totalChars(), 0);
+        QVERIFY(m_analytics->names.isEmpty());
+        // The series stays advanced: the next copy is examined, rewritten, and not counted.
+        m_clipboard->failWrites = false;
+        QCOMPARE(copy(QStringLiteral("A")), true);
+        QCOMPARE(cleanerState().tries, 3);
+        QCOMPARE(m_clipboard->writes.size(), 1);
+        QCOMPARE(totalChars(), 0);
+    }
+
+    void failingTotalWriteLeavesNoEchoSuppression()
+    {
+        copy(QStringLiteral("A"));
+        m_store->failWrites = true;
+        m_clipboard->copy(QStringLiteral("A"));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData()));
+        QCOMPARE(m_clipboard->writes.size(), 1);
+        QVERIFY(!cleanerState().justCleaned);
+    }
+
+    void echoOrderingDependsOnTheStoreNotSuspending_data()
+    {
+        QTest::addColumn<bool>("storeYields");
+        QTest::newRow("store completes in place") << false;
+        QTest::newRow("store yields") << true;
+    }
+
+    // The watcher queues the report of our own write. With a store that completes in place it
+    // arrives after the flag and is swallowed; with one that yields it arrives first, is handled
+    // as an ordinary copy, and the flag then swallows the next report instead.
+    void echoOrderingDependsOnTheStoreNotSuspending()
+    {
+        QFETCH(bool, storeYields);
+        QList<bool> echoResults;
+        copy(QStringLiteral(" A "));
+        m_store->yieldEachCall = storeYields;
+        m_clipboard->onWrite = [&] {
+            QMetaObject::invokeMethod(
+                qApp, [&] { spawn(collectResult(&echoResults), "echo"); }, Qt::QueuedConnection);
+        };
+        m_clipboard->copy(QStringLiteral(" A "));
+        runTask(handleClipboardData());
+        m_clipboard->onWrite = {};
+        QTRY_COMPARE(echoResults.size(), 1);
+        QCOMPARE(echoResults.at(0), storeYields);
+        QCOMPARE(cleanerState().justCleaned, storeYields);
+        if (storeYields)
+            QCOMPARE(copy(QStringLiteral("B")), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCleaner)
+#include "tst_cleaner.moc"
