@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringDecoder>
 
 namespace fennory {
 
@@ -42,12 +43,33 @@ QCoro::Task<> SettingsPreferencesStore::load()
     co_return;
 }
 
+// Whether `content` has the shape of an INI file: UTF-8 text whose lines are blank, comments,
+// section headers or key=value pairs. QSettings itself reports only some malformed files, and
+// only to the first object that reads them, so the check is made here.
+static bool looksLikeIni(const QByteArray &content)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(content);
+    if (decoder.hasError() || text.contains(QChar(0)))
+        return false;
+    for (const QString &rawLine : text.split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        const bool fine = line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))
+            || (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) || line.indexOf(QLatin1Char('=')) > 0;
+        if (!fine)
+            return false;
+    }
+    return true;
+}
+
 void SettingsPreferencesStore::moveAsideIfUnreadable()
 {
-    if (m_format != QSettings::IniFormat || !QFile::exists(m_path))
+    if (m_format != QSettings::IniFormat)
         return;
-    if (open()->status() != QSettings::FormatError)
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly) || looksLikeIni(file.readAll()))
         return;
+    file.close();
     // Kept, not deleted: the user may want what was in it.
     const QString aside = m_path + QStringLiteral(".unreadable-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmssZ"));

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// The preferences store on real files in a temporary XDG_CONFIG_HOME.
+#include "core/xdg_paths.h"
+#include "preferences/settings_preferences_store.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace fennory;
+
+class TestSettingsStore : public QObject
+{
+    Q_OBJECT
+
+    QString m_path;
+
+    std::shared_ptr<SettingsPreferencesStore> openStore()
+    {
+        auto store = SettingsPreferencesStore::forCurrentUser();
+        runTask(store->load());
+        return store;
+    }
+
+    void writeFile(const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    QStringList movedAside() const
+    {
+        return QDir(QFileInfo(m_path).absolutePath()).entryList({QStringLiteral("settings.ini.unreadable-*")}, QDir::Files);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QDir(configHome()).removeRecursively();
+        m_path = configHome() + QStringLiteral("/fennory/settings.ini");
+    }
+
+    void livesInTheUsersConfigFolder()
+    {
+        QVERIFY(configHome().startsWith(qEnvironmentVariable("FENNORY_TEST_ROOT")));
+        QCOMPARE(SettingsPreferencesStore::forCurrentUser()->path(), m_path);
+    }
+
+    void freshStoreHasNoValues()
+    {
+        auto store = openStore();
+        QCOMPARE(runTask(store->readBool(QStringLiteral("show_main_window"))), std::nullopt);
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::nullopt);
+        QVERIFY(!QFile::exists(m_path));
+    }
+
+    void valuesSurviveARestart()
+    {
+        {
+            auto store = openStore();
+            QVERIFY(runTask(store->writeBool(QStringLiteral("notification"), true)));
+            QVERIFY(runTask(store->writeInt(QStringLiteral("copy_tries"), 5)));
+            QVERIFY(runTask(store->writeInt(QStringLiteral("total_chars"), std::numeric_limits<qint64>::max())));
+            QVERIFY(runTask(store->writeInt(QStringLiteral("copy_tries"), -3)));
+        }
+        auto store = openStore();
+        QCOMPARE(runTask(store->readBool(QStringLiteral("notification"))), std::optional<bool>(true));
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(-3));
+        QCOMPARE(runTask(store->readInt(QStringLiteral("total_chars"))), std::optional<qint64>(std::numeric_limits<qint64>::max()));
+    }
+
+    void writesAreOnDiskWhenTheyComplete()
+    {
+        auto store = openStore();
+        QVERIFY(runTask(store->writeInt(QStringLiteral("total_chars"), 1234)));
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("total_chars=1234"));
+    }
+
+    void valuesAreParsedStrictly_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected"); // "" for absent
+        QTest::newRow("integer") << QByteArray("copy_tries=4") << QStringLiteral("copy_tries") << QStringLiteral("4");
+        QTest::newRow("letters") << QByteArray("copy_tries=abc") << QStringLiteral("copy_tries") << QString();
+        QTest::newRow("trailing letters") << QByteArray("copy_tries=12a") << QStringLiteral("copy_tries") << QString();
+        QTest::newRow("decimal") << QByteArray("copy_tries=1.5") << QStringLiteral("copy_tries") << QString();
+        QTest::newRow("quoted blank") << QByteArray("copy_tries=\" 7\"") << QStringLiteral("copy_tries") << QString();
+        QTest::newRow("beyond 64 bits") << QByteArray("total_chars=99999999999999999999") << QStringLiteral("total_chars") << QString();
+        QTest::newRow("list") << QByteArray("copy_tries=1, 2") << QStringLiteral("copy_tries") << QString();
+        QTest::newRow("boolean") << QByteArray("notification=true") << QStringLiteral("notification") << QStringLiteral("true");
+        QTest::newRow("yes is no boolean") << QByteArray("notification=yes") << QStringLiteral("notification") << QString();
+        QTest::newRow("1 is no boolean") << QByteArray("notification=1") << QStringLiteral("notification") << QString();
+    }
+
+    void valuesAreParsedStrictly()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        writeFile("[General]\n" + line + "\nunknown_key=kept\n");
+        LogCapture log;
+        auto store = openStore();
+        QString read;
+        if (key == QLatin1String("notification")) {
+            const auto value = runTask(store->readBool(key));
+            read = value ? (*value ? QStringLiteral("true") : QStringLiteral("false")) : QString();
+        } else {
+            const auto value = runTask(store->readInt(key));
+            read = value ? QString::number(*value) : QString();
+        }
+        QCOMPARE(read, expected);
+        QCOMPARE(log.lines().filter(key).size(), expected.isEmpty() ? 1 : 0);
+        // A value of the wrong form, or a key we do not know, is no reason to move the file.
+        QVERIFY(movedAside().isEmpty());
+    }
+
+    void unreadableFileIsMovedAsideAndTheStoreStartsClean_data()
+    {
+        QTest::addColumn<QByteArray>("garbage");
+        QTest::newRow("binary") << QByteArray("\x01\x02\xff") + "not a settings file\n";
+        QTest::newRow("unclosed section") << QByteArray("[General\ncopy_tries=3\n");
+        QTest::newRow("line without a value") << QByteArray("[General]\ncopy_tries=3\njust words\n");
+        QTest::newRow("NUL bytes") << QByteArray("[General]\ncopy_tries=3\n\0\0\0", 26);
+        QTest::newRow("invalid UTF-8") << QByteArray("[General]\ncopy_tries=\xc3\x28\n");
+    }
+
+    void unreadableFileIsMovedAsideAndTheStoreStartsClean()
+    {
+        QFETCH(QByteArray, garbage);
+        writeFile(garbage);
+        LogCapture log;
+        auto store = openStore();
+        QCOMPARE(movedAside().size(), 1);
+        QCOMPARE(log.lines().filter(QStringLiteral("could not be parsed")).size(), 1);
+        QFile aside(QFileInfo(m_path).absolutePath() + QLatin1Char('/') + movedAside().at(0));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), garbage);
+
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::nullopt);
+        QVERIFY(runTask(store->writeInt(QStringLiteral("copy_tries"), 3)));
+        QCOMPARE(runTask(openStore()->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(3));
+    }
+
+    void refusedWriteAnswersFalseEachTime()
+    {
+        // A file where the folder must be: the disk refuses, whoever we are.
+        QDir().mkpath(configHome());
+        QFile blocker(configHome() + QStringLiteral("/fennory"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        LogCapture log;
+        auto store = openStore();
+        QCOMPARE(runTask(store->writeInt(QStringLiteral("copy_tries"), 4)), false);
+        QCOMPARE(runTask(store->writeBool(QStringLiteral("notification"), true)), false);
+        QCOMPARE(log.lines().filter(QStringLiteral("could not be written")).size(), 2);
+
+        // Each write is judged on its own: once the disk takes it again, the answer is true.
+        QVERIFY(QFile::remove(configHome() + QStringLiteral("/fennory")));
+        QCOMPARE(runTask(store->writeInt(QStringLiteral("copy_tries"), 4)), true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "tst_settings_store.moc"
