@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// The plugin against a real notification server: dunst, on the test's own bus and X display.
+#include "notification_test_support.h"
+#include "notifications/freedesktop_notifications.h"
+#include "support/run_task.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using fennory::FreedesktopNotifications;
+
+// dunst's history, as dunstctl prints it: one object a notification, each field {type, data}.
+static QJsonArray dunstHistory()
+{
+    QProcess dunstctl;
+    dunstctl.start(QStringLiteral("dunstctl"), {QStringLiteral("history")});
+    if (!dunstctl.waitForFinished(10000) || dunstctl.exitCode() != 0)
+        return {};
+    const QJsonObject answer = QJsonDocument::fromJson(dunstctl.readAllStandardOutput()).object();
+    return answer.value(QStringLiteral("data")).toArray().at(0).toArray();
+}
+
+static QString field(const QJsonValue &notification, const QString &name)
+{
+    return notification.toObject().value(name).toObject().value(QStringLiteral("data")).toString();
+}
+
+class TestDunstNotifications : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void postAndClearReachDunst();
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_dunst;
+};
+
+void TestDunstNotifications::initTestCase()
+{
+    const QString dunst = QStandardPaths::findExecutable(QStringLiteral("dunst"));
+    if (dunst.isEmpty())
+        QSKIP("dunst is not installed");
+    // Notifications stay until closed, so only our clear can move ours into the history.
+    const QString config = m_folder.filePath(QStringLiteral("dunstrc"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[urgency_low]\ntimeout = 0\n[urgency_normal]\ntimeout = 0\n[urgency_critical]\ntimeout = 0\n");
+    file.close();
+    QVERIFY(startInOwnGroup(m_dunst, dunst, {QStringLiteral("-config"), config}));
+    QTRY_VERIFY_WITH_TIMEOUT(notificationServerRegistered(), 10000);
+}
+
+void TestDunstNotifications::cleanupTestCase()
+{
+    stopGroup(m_dunst);
+}
+
+void TestDunstNotifications::postAndClearReachDunst()
+{
+    FreedesktopNotifications notifications;
+    QCOMPARE(runTask(notifications.requestPermission({})), std::optional<bool>(true));
+    const QString summary = QStringLiteral("Fennory smoke test %1").arg(QCoreApplication::applicationPid());
+    const QString body = QStringLiteral("Copied as plain text.");
+
+    runTask(notifications.post(1, summary, body));
+    ClosedSignals closedSignals;
+    QSignalSpy closed(&closedSignals, &ClosedSignals::closed);
+    runTask(notifications.clearAll());
+
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 10000);
+    // 3: closed by a CloseNotification call.
+    QCOMPARE(closed.first().at(1).toUInt(), 3u);
+    const QJsonArray history = dunstHistory();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(field(history.first(), QStringLiteral("summary")), summary);
+    QCOMPARE(field(history.first(), QStringLiteral("body")), body);
+    QCOMPARE(field(history.first(), QStringLiteral("appname")), QStringLiteral("Fennory"));
+}
+
+QTEST_GUILESS_MAIN(TestDunstNotifications)
+#include "tst_dunst_notifications.moc"

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+// Other programs taking and reading the X11 clipboard: the project's clipboard-owner, which
+// offers HTML and text together as browsers do, and xclip. While a helper runs, the event loop
+// keeps turning, so that this process can still answer requests for the clipboard it owns.
+class ExternalClipboard
+{
+public:
+    ExternalClipboard();
+    ~ExternalClipboard();
+
+    // Starts clipboard-owner with the given content and options and waits until it owns the
+    // clipboard. False when it did not get there.
+    bool own(const QString &text, const QString &html = QString(), const QStringList &options = {});
+
+    // Offers `image` bytes as image/png through xclip.
+    bool ownImage(const QByteArray &png);
+
+    // What `xclip -o -t target` prints, or a null array when xclip failed.
+    QByteArray read(const QString &target);
+    QStringList targets();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &content);
+    QProcess *startDetached(const QString &program, const QStringList &arguments);
+
+    QTemporaryDir m_folder;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+    int m_files = 0;
+};
