@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clipboard/qt_clipboard_watcher.h"
 
+#include "core/debug_log.h"
 #include "core/spawn.h"
 
 #include <QClipboard>
@@ -26,6 +27,7 @@ QCoro::Task<> QtClipboardWatcher::start()
         // report must reach the listeners as a later, separate change.
         m_connection = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                                &QtClipboardWatcher::deliver, Qt::QueuedConnection);
+        qCInfo(lcPlatform) << "watching the clipboard";
     }
     co_return;
 }

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# End to end: the built Fennory on a private X server and bus, driven from outside the way a
+# user's programs would: clipboard-owner copies HTML and text together, xclip reads the result.
+# Usage (inside tests/support/with-session x11+dbus): fennory_session.sh BIN_DIR SCENARIO
+set -euo pipefail
+bin=$1 scenario=$2
+work=$FENNORY_TEST_ROOT
+settings=$XDG_CONFIG_HOME/fennory/settings.ini
+log=$work/fennory.log
+pids=()
+trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
+
+fail() { echo "FAIL ($scenario): $*"; echo "--- Fennory's log:"; cat "$log" 2>/dev/null || true; exit 1; }
+
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
+wait_until() {
+  local limit=$1; shift
+  for _ in $(seq $((limit * 20))); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+
+setting() { mkdir -p "$(dirname "$settings")"; printf '[General]\n%s\n' "$*" | tr ' ' '\n' >"$settings"; }
+stored() { sed -n "s/^$1=//p" "$settings"; }
+targets() { xclip -selection clipboard -o -t TARGETS 2>/dev/null; }
+clipboard_text() { xclip -selection clipboard -o -t UTF8_STRING; }
+has_html() { targets | grep -qx 'text/html'; }
+plain_only() { targets | grep -q . && ! has_html; }
+
+start_fennory() {
+  setsid "$bin/Fennory" >"$log" 2>&1 &
+  pids+=($!)
+  fennory=$!
+  wait_until 10 grep -q 'watching the clipboard' "$log" || fail "Fennory did not start watching the clipboard"
+}
+
+# copy TEXT HTML: another program takes the clipboard with both representations.
+copy() {
+  printf '%s' "$1" >"$work/copy.txt"
+  printf '%s' "$2" >"$work/copy.html"
+  local out=$work/owner.$RANDOM
+  setsid "$bin/clipboard-owner" --text "$work/copy.txt" --html "$work/copy.html" >"$out" 2>&1 &
+  pids+=($!)
+  wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
+}
+
+# Copies TEXT twice and waits for Fennory to leave the trimmed text alone on the clipboard.
+copy_twice_and_expect() {
+  copy "$1" "<b>$1</b>"
+  copy "$1" "<b>$1</b>"
+  wait_until 5 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
+  [ "$(clipboard_text)" = "$2" ] || fail "clipboard holds [$(clipboard_text)], expected [$2]"
+}
+
+case $scenario in
+  html_twice)
+    setting show_main_window=false
+    start_fennory
+    copy_twice_and_expect $'  Hello \n' 'Hello'
+    wait_until 5 test "$(stored total_chars)" = 9 || fail "total_chars is [$(stored total_chars)], expected 9"
+    grep -qF '>>> ---- Cleaning clipboard ---- from: 16 ---- to: 9   ' "$log" || fail "no cleaning line"
+    grep -qF '!!! Clipboard just cleaned, ignoring this setData()' "$log" || fail "our own write was not recognised"
+    ;;
+  a_then_b)
+    setting show_main_window=false
+    start_fennory
+    copy_twice_and_expect ' first ' 'first'
+    # The echo of the first clean must not swallow a real copy of the next text.
+    copy_twice_and_expect ' second ' 'second'
+    wait_until 5 test "$(stored total_chars)" = 15 || fail "total_chars is [$(stored total_chars)], expected 15"
+    ;;
+  three_tries)
+    setting show_main_window=false copy_tries=3
+    start_fennory
+    copy ' thrice ' '<b>thrice</b>'
+    copy ' thrice ' '<b>thrice</b>'
+    wait_until 5 grep -c 'Same clipboard' "$log" >/dev/null || fail "the second copy was not seen"
+    has_html || fail "two copies were cleaned although three are needed"
+    copy ' thrice ' '<b>thrice</b>'
+    wait_until 5 plain_only || fail "the third copy was not cleaned"
+    ;;
+  notification)
+    setting show_main_window=false notification=true
+    "$bin/fake_notification_server" "$work/notifications.jsonl" >"$work/server.out" 2>&1 &
+    pids+=($!)
+    wait_until 10 grep -q ready "$work/server.out" || fail "notification server did not start"
+    start_fennory
+    copy_twice_and_expect ' noted ' 'noted'
+    wait_until 5 grep -q '7 characters cleaned.' "$work/notifications.jsonl" || fail "no notification was posted"
+    grep -q 'Fennory Activated' "$work/notifications.jsonl" || fail "wrong notification title"
+    ;;
+  orderly_quit)
+    setting show_main_window=false
+    start_fennory
+    copy_twice_and_expect ' kept ' 'kept'
+    kill -TERM "$fennory"
+    wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
+    wait "$fennory" || fail "Fennory exited with status $?"
+    ;;
+  *)
+    fail "unknown scenario"
+    ;;
+esac
+echo "PASS ($scenario)"

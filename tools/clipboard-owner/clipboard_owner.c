@@ -1,0 +1,589 @@
+// SPDX-License-Identifier: MIT
+// clipboard-owner: holds the X11 CLIPBOARD selection with fixed content and serves it to
+// whoever asks, so tests, demos and benchmarks can play an application that copied something.
+//
+//   clipboard-owner [--text FILE] [--html FILE] [--secret] [--hang] [--log FILE]
+//                   [--repeat N --interval-ms M]
+//
+// Prints "ready" once it owns the clipboard, then serves requests until another client takes
+// the clipboard (or, with --repeat, until the last interval has passed) and any INCR transfer
+// under way is done, and exits 0. SIGTERM and SIGINT end it at once, also with status 0.
+
+#include <xcb/xcb.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <inttypes.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdbool.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+enum atom_id {
+    A_CLIPBOARD,
+    A_TARGETS,
+    A_TIMESTAMP,
+    A_MULTIPLE,
+    A_ATOM_PAIR,
+    A_INCR,
+    A_UTF8_STRING,
+    A_TEXT_PLAIN_UTF8,
+    A_TEXT_PLAIN,
+    A_TEXT_HTML,
+    A_PASSWORD_HINT,
+    A_STAMP,
+    A_COUNT
+};
+
+static const char *const atom_names[A_COUNT] = {
+    "CLIPBOARD",  "TARGETS",   "TIMESTAMP",  "MULTIPLE",
+    "ATOM_PAIR",  "INCR",      "UTF8_STRING", "text/plain;charset=utf-8",
+    "text/plain", "text/html", "x-kde-passwordManagerHint",
+    "_CLIPBOARD_OWNER_STAMP",
+};
+
+// Requestors that go quiet in the middle of an INCR transfer are given up after this long.
+static const int64_t transfer_timeout_ns = 5000000000LL;
+
+struct blob {
+    const char *data;
+    size_t len;
+};
+
+// One INCR transfer in progress: the requestor deletes the property to ask for the next piece.
+struct transfer {
+    xcb_window_t requestor;
+    xcb_atom_t property;
+    xcb_atom_t type;
+    struct blob blob;
+    size_t offset;
+    int64_t deadline_ns;
+    struct transfer *next;
+};
+
+struct owner {
+    xcb_connection_t *conn;
+    xcb_window_t window;
+    xcb_atom_t atoms[A_COUNT];
+    // Start of the current unbroken stretch of ownership (requests from before it are refused)
+    // and the latest acquisition (what TIMESTAMP reports).
+    xcb_timestamp_t owned_since;
+    xcb_timestamp_t acquired_at;
+    bool owning;
+    bool hang;
+    struct blob text;
+    struct blob html;
+    bool secret;
+    size_t single_limit;
+    size_t chunk;
+    FILE *log;
+    struct transfer *transfers;
+};
+
+static volatile sig_atomic_t stop_requested;
+
+static void on_stop_signal(int signo)
+{
+    (void)signo;
+    stop_requested = 1;
+}
+
+static void die(const char *fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    fputs("clipboard-owner: ", stderr);
+    vfprintf(stderr, fmt, args);
+    fputc('\n', stderr);
+    va_end(args);
+    exit(1);
+}
+
+static void usage(void)
+{
+    fputs("usage: clipboard-owner [--text FILE] [--html FILE] [--secret] [--hang] [--log FILE]\n"
+          "                       [--repeat N --interval-ms M]\n",
+          stderr);
+    exit(2);
+}
+
+static int64_t now_ns(void)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+static struct blob read_file(const char *path)
+{
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        die("cannot open %s: %s", path, strerror(errno));
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        die("cannot stat %s: %s", path, strerror(errno));
+    // One spare byte lets the read that sees the end of a regular file go without regrowing.
+    size_t cap = (size_t)st.st_size + 1;
+    char *data = NULL;
+    size_t len = 0;
+    for (;;) {
+        if (!data || len == cap) {
+            cap = data ? cap * 2 : cap;
+            data = realloc(data, cap);
+            if (!data)
+                die("out of memory reading %s", path);
+        }
+        ssize_t n = read(fd, data + len, cap - len);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            die("cannot read %s: %s", path, strerror(errno));
+        if (n == 0)
+            break;
+        len += (size_t)n;
+    }
+    close(fd);
+    return (struct blob){data, len};
+}
+
+static void log_line(struct owner *o, int64_t ns, const char *what, const char *name)
+{
+    if (!o->log)
+        return;
+    if (name)
+        fprintf(o->log, "%" PRId64 " %s %s\n", ns, what, name);
+    else
+        fprintf(o->log, "%" PRId64 " %s\n", ns, what);
+    fflush(o->log);
+}
+
+static void log_request(struct owner *o, int64_t ns, xcb_atom_t target)
+{
+    if (!o->log)
+        return;
+    for (int i = 0; i < A_COUNT; ++i) {
+        if (o->atoms[i] == target) {
+            log_line(o, ns, "request", atom_names[i]);
+            return;
+        }
+    }
+    xcb_get_atom_name_reply_t *reply =
+        xcb_get_atom_name_reply(o->conn, xcb_get_atom_name(o->conn, target), NULL);
+    if (!reply) {
+        log_line(o, ns, "request", "?");
+        return;
+    }
+    char name[256];
+    int len = xcb_get_atom_name_name_length(reply);
+    snprintf(name, sizeof name, "%.*s", len, xcb_get_atom_name_name(reply));
+    free(reply);
+    log_line(o, ns, "request", name);
+}
+
+static void intern_atoms(struct owner *o)
+{
+    xcb_intern_atom_cookie_t cookies[A_COUNT];
+    for (int i = 0; i < A_COUNT; ++i)
+        cookies[i] = xcb_intern_atom(o->conn, 0, (uint16_t)strlen(atom_names[i]), atom_names[i]);
+    for (int i = 0; i < A_COUNT; ++i) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(o->conn, cookies[i], NULL);
+        if (!reply)
+            die("cannot intern atom %s", atom_names[i]);
+        o->atoms[i] = reply->atom;
+        free(reply);
+    }
+}
+
+static void watch_requestor(struct owner *o, xcb_window_t window, uint32_t mask)
+{
+    xcb_change_window_attributes(o->conn, window, XCB_CW_EVENT_MASK, &mask);
+}
+
+static void remove_transfer(struct owner *o, struct transfer *t)
+{
+    struct transfer **link = &o->transfers;
+    while (*link != t)
+        link = &(*link)->next;
+    *link = t->next;
+    bool window_still_used = false;
+    for (struct transfer *other = o->transfers; other; other = other->next)
+        window_still_used |= other->requestor == t->requestor;
+    if (!window_still_used)
+        watch_requestor(o, t->requestor, XCB_EVENT_MASK_NO_EVENT);
+    free(t);
+}
+
+static struct transfer *find_transfer(struct owner *o, xcb_window_t requestor, xcb_atom_t property)
+{
+    for (struct transfer *t = o->transfers; t; t = t->next) {
+        if (t->requestor == requestor && t->property == property)
+            return t;
+    }
+    return NULL;
+}
+
+static void start_transfer(struct owner *o, xcb_window_t requestor, xcb_atom_t property,
+                           xcb_atom_t type, struct blob blob)
+{
+    struct transfer *old = find_transfer(o, requestor, property);
+    if (old)
+        remove_transfer(o, old);
+    struct transfer *t = calloc(1, sizeof *t);
+    if (!t)
+        die("out of memory");
+    *t = (struct transfer){requestor, property, type, blob, 0, now_ns() + transfer_timeout_ns,
+                           o->transfers};
+    o->transfers = t;
+    // Watch before announcing INCR, or the requestor's first deletion could be missed.
+    watch_requestor(o, requestor, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    // The INCR value is a lower bound of the size; it is 32 bits wide.
+    uint32_t size = blob.len > UINT32_MAX ? UINT32_MAX : (uint32_t)blob.len;
+    xcb_change_property(o->conn, XCB_PROP_MODE_REPLACE, requestor, property, o->atoms[A_INCR],
+                        32, 1, &size);
+}
+
+static const struct blob *blob_for_target(struct owner *o, xcb_atom_t target)
+{
+    static const struct blob secret_hint = {"secret", 6};
+    if (o->text.data && (target == o->atoms[A_UTF8_STRING] || target == o->atoms[A_TEXT_PLAIN_UTF8]
+                         || target == o->atoms[A_TEXT_PLAIN]))
+        return &o->text;
+    if (o->html.data && target == o->atoms[A_TEXT_HTML])
+        return &o->html;
+    if (o->secret && target == o->atoms[A_PASSWORD_HINT])
+        return &secret_hint;
+    return NULL;
+}
+
+// Writes the value of TARGET into PROPERTY on REQUESTOR; false when TARGET is not offered.
+static bool convert(struct owner *o, xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property)
+{
+    if (target == o->atoms[A_TARGETS]) {
+        xcb_atom_t list[A_COUNT];
+        uint32_t n = 0;
+        list[n++] = o->atoms[A_TARGETS];
+        list[n++] = o->atoms[A_TIMESTAMP];
+        list[n++] = o->atoms[A_MULTIPLE];
+        if (o->text.data) {
+            list[n++] = o->atoms[A_UTF8_STRING];
+            list[n++] = o->atoms[A_TEXT_PLAIN_UTF8];
+            list[n++] = o->atoms[A_TEXT_PLAIN];
+        }
+        if (o->html.data)
+            list[n++] = o->atoms[A_TEXT_HTML];
+        if (o->secret)
+            list[n++] = o->atoms[A_PASSWORD_HINT];
+        xcb_change_property(o->conn, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
+                            n, list);
+        return true;
+    }
+    if (target == o->atoms[A_TIMESTAMP]) {
+        xcb_change_property(o->conn, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_INTEGER,
+                            32, 1, &o->acquired_at);
+        return true;
+    }
+    const struct blob *blob = blob_for_target(o, target);
+    if (!blob)
+        return false;
+    if (blob->len > o->single_limit)
+        start_transfer(o, requestor, property, target, *blob);
+    else
+        xcb_change_property(o->conn, XCB_PROP_MODE_REPLACE, requestor, property, target, 8,
+                            (uint32_t)blob->len, blob->data);
+    return true;
+}
+
+// MULTIPLE: PROPERTY holds (target, property) pairs; a pair that cannot be converted gets its
+// property replaced by None, as the requestor expects.
+static bool convert_multiple(struct owner *o, xcb_window_t requestor, xcb_atom_t property)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        o->conn,
+        xcb_get_property(o->conn, 0, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+        NULL);
+    if (!reply)
+        return false;
+    int len = xcb_get_property_value_length(reply);
+    if (reply->format != 32 || len == 0 || len % 8 != 0) {
+        free(reply);
+        return false;
+    }
+    xcb_atom_t *pairs = xcb_get_property_value(reply);
+    uint32_t count = (uint32_t)len / 4;
+    for (uint32_t i = 0; i < count; i += 2) {
+        if (pairs[i] == o->atoms[A_MULTIPLE] || pairs[i + 1] == XCB_ATOM_NONE
+            || !convert(o, requestor, pairs[i], pairs[i + 1]))
+            pairs[i + 1] = XCB_ATOM_NONE;
+    }
+    xcb_change_property(o->conn, XCB_PROP_MODE_REPLACE, requestor, property, o->atoms[A_ATOM_PAIR],
+                        32, count, pairs);
+    free(reply);
+    return true;
+}
+
+static void handle_selection_request(struct owner *o, const xcb_selection_request_event_t *req)
+{
+    log_request(o, now_ns(), req->target);
+    if (o->hang)
+        return;
+    // Requestors from before ICCCM 2 leave the property None and mean the target's name.
+    xcb_atom_t property = req->property != XCB_ATOM_NONE ? req->property : req->target;
+    bool current = req->selection == o->atoms[A_CLIPBOARD] && req->owner == o->window && o->owning
+                   && (req->time == XCB_CURRENT_TIME || req->time >= o->owned_since);
+    bool ok = false;
+    if (current && req->target == o->atoms[A_MULTIPLE])
+        ok = req->property != XCB_ATOM_NONE && convert_multiple(o, req->requestor, property);
+    else if (current)
+        ok = convert(o, req->requestor, req->target, property);
+
+    xcb_selection_notify_event_t notify = {
+        .response_type = XCB_SELECTION_NOTIFY,
+        .time = req->time,
+        .requestor = req->requestor,
+        .selection = req->selection,
+        .target = req->target,
+        .property = ok ? property : XCB_ATOM_NONE,
+    };
+    xcb_send_event(o->conn, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, (const char *)&notify);
+}
+
+static void handle_property_notify(struct owner *o, const xcb_property_notify_event_t *ev)
+{
+    if (ev->state != XCB_PROPERTY_DELETE)
+        return;
+    struct transfer *t = find_transfer(o, ev->window, ev->atom);
+    if (!t)
+        return;
+    size_t n = t->blob.len - t->offset;
+    if (n > o->chunk)
+        n = o->chunk;
+    // A zero-length piece marks the end of the transfer.
+    xcb_change_property(o->conn, XCB_PROP_MODE_REPLACE, t->requestor, t->property, t->type, 8,
+                        (uint32_t)n, t->blob.data + t->offset);
+    if (n == 0) {
+        remove_transfer(o, t);
+        return;
+    }
+    t->offset += n;
+    t->deadline_ns = now_ns() + transfer_timeout_ns;
+}
+
+static bool still_owner(struct owner *o)
+{
+    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+        o->conn, xcb_get_selection_owner(o->conn, o->atoms[A_CLIPBOARD]), NULL);
+    if (!reply)
+        die("lost the X connection");
+    bool ours = reply->owner == o->window;
+    free(reply);
+    return ours;
+}
+
+static void handle_event(struct owner *o, xcb_generic_event_t *ev)
+{
+    switch (ev->response_type & 0x7f) {
+    case XCB_SELECTION_REQUEST:
+        handle_selection_request(o, (xcb_selection_request_event_t *)ev);
+        break;
+    case XCB_SELECTION_CLEAR:
+        // Asked again rather than trusted: with --repeat the clipboard may already be ours anew.
+        if (((xcb_selection_clear_event_t *)ev)->selection == o->atoms[A_CLIPBOARD])
+            o->owning = still_owner(o);
+        break;
+    case XCB_PROPERTY_NOTIFY:
+        handle_property_notify(o, (xcb_property_notify_event_t *)ev);
+        break;
+    case XCB_DESTROY_NOTIFY: {
+        xcb_window_t gone = ((xcb_destroy_notify_event_t *)ev)->window;
+        struct transfer *t = o->transfers;
+        while (t) {
+            struct transfer *next = t->next;
+            if (t->requestor == gone)
+                remove_transfer(o, t);
+            t = next;
+        }
+        break;
+    }
+    default:
+        // Errors (a requestor window that vanished) and unrelated events need no answer.
+        break;
+    }
+}
+
+// A server timestamp for "now": a zero-length append changes nothing but still reports a
+// PropertyNotify carrying the server time.
+static xcb_timestamp_t server_time(struct owner *o)
+{
+    xcb_change_property(o->conn, XCB_PROP_MODE_APPEND, o->window, o->atoms[A_STAMP], XCB_ATOM_STRING,
+                        8, 0, NULL);
+    xcb_flush(o->conn);
+    for (;;) {
+        xcb_generic_event_t *ev = xcb_wait_for_event(o->conn);
+        if (!ev)
+            die("lost the X connection");
+        if ((ev->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const xcb_property_notify_event_t *pn = (xcb_property_notify_event_t *)ev;
+            if (pn->window == o->window && pn->atom == o->atoms[A_STAMP]) {
+                xcb_timestamp_t time = pn->time;
+                free(ev);
+                return time;
+            }
+        }
+        handle_event(o, ev);
+        free(ev);
+    }
+}
+
+static void take_ownership(struct owner *o)
+{
+    xcb_timestamp_t time = server_time(o);
+    int64_t ns = now_ns();
+    xcb_set_selection_owner(o->conn, o->window, o->atoms[A_CLIPBOARD], time);
+    if (!still_owner(o))
+        die("could not take the CLIPBOARD selection");
+    if (!o->owning)
+        o->owned_since = time;
+    o->acquired_at = time;
+    o->owning = true;
+    log_line(o, ns, "owned", NULL);
+}
+
+static long parse_count(const char *text, const char *option)
+{
+    char *end;
+    errno = 0;
+    long value = strtol(text, &end, 10);
+    if (errno || *end || end == text || value < 1)
+        die("%s needs a positive integer, got '%s'", option, text);
+    return value;
+}
+
+int main(int argc, char **argv)
+{
+    struct owner o = {0};
+    long repeat = 0;
+    long interval_ms = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        bool has_value = i + 1 < argc;
+        if (!strcmp(arg, "--text") && has_value)
+            o.text = read_file(argv[++i]);
+        else if (!strcmp(arg, "--html") && has_value)
+            o.html = read_file(argv[++i]);
+        else if (!strcmp(arg, "--log") && has_value) {
+            o.log = fopen(argv[++i], "ae");
+            if (!o.log)
+                die("cannot open log %s: %s", argv[i], strerror(errno));
+        } else if (!strcmp(arg, "--repeat") && has_value)
+            repeat = parse_count(argv[++i], "--repeat");
+        else if (!strcmp(arg, "--interval-ms") && has_value)
+            interval_ms = parse_count(argv[++i], "--interval-ms");
+        else if (!strcmp(arg, "--secret"))
+            o.secret = true;
+        else if (!strcmp(arg, "--hang"))
+            o.hang = true;
+        else
+            usage();
+    }
+    if ((repeat > 0) != (interval_ms > 0))
+        usage();
+
+    // Blocked everywhere except inside ppoll, so a stop request can never slip in between the
+    // flag check and the wait.
+    sigset_t stop_signals;
+    sigset_t wait_mask;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGTERM);
+    sigaddset(&stop_signals, SIGINT);
+    sigprocmask(SIG_BLOCK, &stop_signals, &wait_mask);
+    sigdelset(&wait_mask, SIGTERM);
+    sigdelset(&wait_mask, SIGINT);
+    struct sigaction action = {.sa_handler = on_stop_signal};
+    sigaction(SIGTERM, &action, NULL);
+    sigaction(SIGINT, &action, NULL);
+    signal(SIGPIPE, SIG_IGN);
+
+    o.conn = xcb_connect(NULL, NULL);
+    if (xcb_connection_has_error(o.conn))
+        die("cannot connect to the X server (DISPLAY=%s)", getenv("DISPLAY") ? getenv("DISPLAY") : "");
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(o.conn)).data;
+    intern_atoms(&o);
+
+    // Room for the ChangeProperty header; larger data goes by INCR in pieces well below the limit.
+    size_t max_request = (size_t)xcb_get_maximum_request_length(o.conn) * 4;
+    o.single_limit = max_request - 64;
+    o.chunk = max_request / 4 < (1u << 20) ? max_request / 4 : (1u << 20);
+
+    o.window = xcb_generate_id(o.conn);
+    uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(o.conn, XCB_COPY_FROM_PARENT, o.window, screen->root, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+
+    take_ownership(&o);
+    puts("ready");
+    fflush(stdout);
+
+    long taken = 1;
+    int64_t next_take_ns = repeat > 0 ? now_ns() + interval_ms * 1000000LL : 0;
+    struct pollfd pfd = {.fd = xcb_get_file_descriptor(o.conn), .events = POLLIN};
+    for (;;) {
+        xcb_generic_event_t *ev;
+        while ((ev = xcb_poll_for_event(o.conn))) {
+            handle_event(&o, ev);
+            free(ev);
+        }
+        if (xcb_connection_has_error(o.conn))
+            die("lost the X connection");
+        if (stop_requested)
+            break;
+
+        int64_t now = now_ns();
+        int64_t wake_ns = INT64_MAX;
+        struct transfer *t = o.transfers;
+        while (t) {
+            struct transfer *next = t->next;
+            if (t->deadline_ns <= now)
+                remove_transfer(&o, t);
+            else if (t->deadline_ns < wake_ns)
+                wake_ns = t->deadline_ns;
+            t = next;
+        }
+        if (repeat > 0 && taken < repeat && now >= next_take_ns) {
+            take_ownership(&o);
+            ++taken;
+            next_take_ns += interval_ms * 1000000LL;
+            continue;
+        }
+        // A transfer under way is finished first: the requestor would otherwise get a cut-off value.
+        bool done = repeat > 0 ? now >= next_take_ns && taken == repeat : !o.owning;
+        if (done && !o.transfers)
+            break;
+        if (!done && repeat > 0 && next_take_ns < wake_ns)
+            wake_ns = next_take_ns;
+
+        xcb_flush(o.conn);
+        struct timespec timeout;
+        if (wake_ns != INT64_MAX) {
+            int64_t wait = wake_ns - now;
+            timeout.tv_sec = wait / 1000000000LL;
+            timeout.tv_nsec = wait % 1000000000LL;
+        }
+        if (ppoll(&pfd, 1, wake_ns != INT64_MAX ? &timeout : NULL, &wait_mask) < 0 && errno != EINTR)
+            die("poll failed: %s", strerror(errno));
+    }
+    while (o.transfers)
+        remove_transfer(&o, o.transfers);
+    xcb_disconnect(o.conn);
+    free((char *)o.text.data);
+    free((char *)o.html.data);
+    if (o.log)
+        fclose(o.log);
+    return 0;
+}
