@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "application_exit/quit_application_exit.h"
+
+#include "core/debug_log.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace fennory {
+
+void QuitApplicationExit::request(const QString &method)
+{
+    if (method != QLatin1String("SystemNavigator.pop")) {
+        qCWarning(lcPlatform).noquote() << "unknown application request" << method;
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+} // namespace fennory
