@@ -37,8 +37,9 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
 {
     CleanerState &state = cleanerState();
     const QString plain = snapshot.plainText.value_or(QString());
-    const qsizetype htmlLength = snapshot.html ? snapshot.html->size() : 0;
-    debugLog(QStringLiteral(">>> ---- Cleaning clipboard ---- from: %1 ---- to: %2   ").arg(htmlLength).arg(plain.size()));
+    debugLog(QStringLiteral(">>> ---- Cleaning clipboard ---- from: %1 ---- to: %2   ")
+                 .arg(snapshot.htmlLength.value_or(0))
+                 .arg(plain.size()));
 
     co_await platform<RichClipboard>().writePlainText(trimWhiteSpace(plain));
     spawn(decideNotification(plain.size(), copyTries), "notification decision");

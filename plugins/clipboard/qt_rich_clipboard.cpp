@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStringDecoder>
 
 namespace fennory {
 
@@ -29,6 +30,28 @@ static bool offersText(const QStringList &formats)
     return false;
 }
 
+// The length of `html` as Qt would decode it: UTF-16 when it starts with a byte-order mark or
+// looks like UTF-16 (browsers offer both), UTF-8 otherwise. Decoded piecewise, so counting a
+// large copy costs no second, decoded copy of it.
+static qsizetype htmlLength(const QByteArray &html)
+{
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    if (html.size() > 1) {
+        const auto first = static_cast<quint8>(html[0]);
+        const auto second = static_cast<quint8>(html[1]);
+        if ((first == 0xFF && second == 0xFE) || (first != 0 && second == 0))
+            encoding = QStringConverter::Utf16LE;
+        else if ((first == 0xFE && second == 0xFF) || (first == 0 && second != 0))
+            encoding = QStringConverter::Utf16BE;
+    }
+    QStringDecoder decoder(encoding);
+    constexpr qsizetype piece = 1 << 20;
+    qsizetype length = 0;
+    for (qsizetype at = 0; at < html.size(); at += piece)
+        length += QString(decoder.decode(QByteArrayView(html).sliced(at, qMin(piece, html.size() - at)))).size();
+    return length;
+}
+
 QCoro::Task<ClipboardSnapshot> QtRichClipboard::read()
 {
     ClipboardSnapshot snapshot;
@@ -46,7 +69,7 @@ QCoro::Task<ClipboardSnapshot> QtRichClipboard::read()
     if (offersText(formats))
         snapshot.plainText = data->text();
     if (formats.contains(kHtml))
-        snapshot.html = data->html();
+        snapshot.htmlLength = htmlLength(data->data(kHtml));
     co_return snapshot;
 }
 

@@ -8,11 +8,12 @@
 namespace fennory {
 
 // What the clipboard holds, as far as the cleaner cares. Absent is not empty: an image-only
-// clipboard has no plain text, while a copied empty string has an empty one.
+// clipboard has no plain text, while a copied empty string has an empty one. Of the HTML only
+// its length (in UTF-16 units) is ever used, so a large HTML copy is counted, not held.
 struct ClipboardSnapshot
 {
     std::optional<QString> plainText;
-    std::optional<QString> html;
+    std::optional<qsizetype> htmlLength;
 };
 
 class RichClipboard

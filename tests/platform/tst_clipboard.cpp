@@ -58,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(sawChange());
         const ClipboardSnapshot snapshot = runTask(m_clipboard.read());
         QCOMPARE(snapshot.plainText, QStringLiteral("  Hello wörld \n"));
-        QVERIFY(snapshot.html.value_or(QString()).contains(QStringLiteral("<b>Hello</b> wörld")));
+        QCOMPARE(snapshot.htmlLength.value_or(-1), QStringLiteral("<b>Hello</b> wörld").size());
     }
 
     void plainTextOnlyHasNoHtml()
@@ -68,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(sawChange());
         const ClipboardSnapshot snapshot = runTask(m_clipboard.read());
         QCOMPARE(snapshot.plainText, QStringLiteral("just text"));
-        QVERIFY(!snapshot.html);
+        QVERIFY(!snapshot.htmlLength);
     }
 
     void ourWriteLeavesOnlyText()
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QVERIFY(sawChange());
         const ClipboardSnapshot snapshot = runTask(m_clipboard.read());
         QVERIFY(!snapshot.plainText);
-        QVERIFY(!snapshot.html);
+        QVERIFY(!snapshot.htmlLength);
     }
 
     void secretIsNeverRead()
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(sawChange());
         const ClipboardSnapshot snapshot = runTask(m_clipboard.read());
         QVERIFY(!snapshot.plainText);
-        QVERIFY(!snapshot.html);
+        QVERIFY(!snapshot.htmlLength);
     }
 
     // An owner that never answers costs one read time-out (Qt's is 5 s), not one per format,

@@ -22,7 +22,7 @@ void Gate::open()
 
 void FakeRichClipboard::copy(const QString &text, const std::optional<QString> &html)
 {
-    content = {text, html};
+    content = {text, html ? std::optional<qsizetype>(html->size()) : std::nullopt};
 }
 
 void FakeRichClipboard::copyImage()
