@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "main.h"
 
+#include "cloud_core/cloud_core.h"
+#include "controllers/remoteconfig_controller.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
+#include "crash_reporting/guarded_application.h"
+#include "firebase_options.h"
 #include "my_app.h"
 #include "services/notifications.h"
 #include "services/setting_service.h"
@@ -36,6 +40,13 @@ static QCoro::Task<> onReadyToShow()
     co_await windows.focus();
 }
 
+// From here on the errors the UI toolkit catches go to the crash-reporting client as fatal.
+static void installCrashHook()
+{
+    CrashReporting &crashReporting = platform<CrashReporting>();
+    setUiErrorHandler([&crashReporting](const UiError &error) { crashReporting.recordFatalUiError(error); });
+}
+
 static void mountRoot()
 {
     auto *root = new MyApp(QCoreApplication::instance());
@@ -50,6 +61,11 @@ QCoro::Task<> main()
     co_await windows.initialise();
     co_await windows.hide();
     spawn(windows.waitUntilReadyToShow(mainWindowOptions(), onReadyToShow), "wait until ready to show");
+    co_await platform<CloudCore>().initializeApp(DefaultFirebaseOptions::currentPlatform);
+    installCrashHook();
+    // Start-up waits for the remote values' settings and defaults, never for a fetch.
+    co_await QmRemoteConfigService::init();
+    spawn(QmRemoteConfigService::fetchAndStore(), "remote config fetch");
     mountRoot();
 }
 

@@ -12,8 +12,9 @@ class MyApp;
 // The main window as start-up hands it to the window service.
 WindowOptions mainWindowOptions();
 
-// The application's entry point, run once by the host on the UI thread. Completes once the
-// root is mounted; an awaited step that fails ends it there.
+// The application's entry point, run once by the host on the UI thread: the window service,
+// the cloud project, the crash hook, the remote configuration, then the root. Completes once
+// the root is mounted; an awaited step that fails ends it there.
 QCoro::Task<> main();
 
 // The mounted root, or null before `main` mounted it.

@@ -4,6 +4,8 @@
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
 #include "services/cleaner.h"
+#include "services/setting_service.h"
+#include "services/system_tray.h"
 
 namespace fennory {
 
@@ -17,6 +19,15 @@ MyApp::~MyApp()
     dispose();
 }
 
+static QCoro::Task<> showTrayMenuWhenEnabled()
+{
+    // Awaited into a variable: GCC 12 resumes into a destroyed frame when a co_await in an if
+    // condition really suspends.
+    const bool enabled = co_await settingShowTrayMenu();
+    if (enabled)
+        spawn(initSystemTray(true), "status-bar initialisation");
+}
+
 static QCoro::Task<> attachToWatcher(MyApp *listener)
 {
     platform<ClipboardWatcher>().addListener(listener);
@@ -27,6 +38,7 @@ void MyApp::initState()
 {
     m_mounted = true;
     // Each call is guarded on its own: one failing does not keep the others from running.
+    spawn(showTrayMenuWhenEnabled(), "status-bar setting");
     spawn(attachToWatcher(this), "clipboard watcher registration");
     spawn([]() -> QCoro::Task<> { co_await platform<ClipboardWatcher>().start(); }(), "clipboard watcher start");
 }

@@ -21,14 +21,22 @@ static void guarded(const char *what, const std::function<void()> &registration)
     }
 }
 
-void registerApplicationPlugins(PluginRegistry &registry)
+void registerRichClipboard(PluginRegistry &registry)
 {
     guarded("rich_clipboard", [&] {
         registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), std::make_shared<QtRichClipboard>());
     });
+}
+
+void registerPreferences(PluginRegistry &registry)
+{
     guarded("preferences", [&] {
         registry.add<PreferencesStore>(QStringLiteral("preferences"), SettingsPreferencesStore::forCurrentUser());
     });
+}
+
+void registerUrlOpener(PluginRegistry &registry)
+{
     guarded("url_opener", [&] {
         registry.add<UrlOpener>(QStringLiteral("url_opener"), std::make_shared<DesktopUrlOpener>());
     });

@@ -1,31 +1,43 @@
 // SPDX-License-Identifier: MIT
 #include "main.h"
+#include "app_delegate.h"
 #include "main_app_window.h"
-#include "plugin_registration.h"
-#include "register_application_plugins.h"
+#include "single_instance.h"
 #include "termination_signals.h"
 
 #include "core/debug_log.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
 
+#include "crash_reporting/guarded_application.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     fennory::installDebugLogHandler();
-    QApplication application(argc, argv);
+    // Exceptions from our own event handlers are caught there and reported, not fatal.
+    fennory::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fennory"));
     QApplication::setOrganizationDomain(QStringLiteral("fennory.org"));
     QApplication::setDesktopFileName(QStringLiteral("org.fennory.Fennory"));
-    // The program lives in the background; only an explicit quit ends it.
-    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second launch only brings the running instance's window back.
+    SingleInstance instance;
+    switch (instance.start()) {
+    case SingleInstance::Start::handedOver:
+        return 0;
+    case SingleInstance::Start::failed:
+        return 1;
+    case SingleInstance::Start::run:
+        break;
+    }
+    AppDelegate delegate;
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::reopen);
     quitOnTerminationSignals();
 
     MainAppWindow window;
-    auto &registry = fennory::PluginRegistry::instance();
-    registerPlugins(registry, &window);
-    fennory::registerApplicationPlugins(registry);
+    window.setUp(fennory::PluginRegistry::instance());
     fennory::spawn(fennory::main(), "main");
     return application.exec();
 }

@@ -1,9 +1,161 @@
 // SPDX-License-Identifier: MIT
 #include "main_app_window.h"
 
+#include "blurry_container_view_controller.h"
+#include "plugin_registration.h"
+#include "window_service/widget_window_service.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#if defined(Q_OS_MACOS)
+#include "mac/main_app_window_mac.h"
+#endif
+#if QT_CONFIG(xcb)
+#include <QRegularExpression>
+#include <cstdlib>
+#include <xcb/xcb.h>
+#endif
+
+#if QT_CONFIG(xcb)
+// The X screen the connection uses by default: the number after the dot in DISPLAY.
+static int defaultX11Screen()
+{
+    static const QRegularExpression screenSuffix(QStringLiteral("\\.(\\d+)$"));
+    const QRegularExpressionMatch match = screenSuffix.match(qEnvironmentVariable("DISPLAY"));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// A compositing manager owns the selection _NET_WM_CM_S<screen> for as long as it runs.
+static bool x11CompositorRuns(xcb_connection_t *connection)
+{
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(defaultX11Screen());
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, name.size(), name.constData()), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t selection = atom->atom;
+    std::free(atom);
+    if (selection == XCB_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    return owned;
+}
+#endif
+
+// Whether windows can be see-through here. Checked once, at set-up: a compositor that starts
+// later finds the window opaque, which is still correct, only plainer.
+static bool compositorRuns()
+{
+#if QT_CONFIG(xcb)
+    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        return x11CompositorRuns(x11->connection());
+#endif
+    // Wayland, macOS and Windows always composite; the headless platforms never do.
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 MainAppWindow::MainAppWindow(QWidget *parent)
     : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Fennory - Clean Formatting"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void MainAppWindow::setUp(fennory::PluginRegistry &registry)
+{
+    // Full-screen changes reach changeEvent(): the window is its own delegate for them.
+    auto *container = new BlurryContainerViewController;
+    const QRect frame = geometry();
+    setContentViewController(container);
+    // A window that was never resized takes its layout's preferred size when first shown;
+    // setting the frame back marks it as chosen, so installing the content changes nothing.
+    setGeometry(frame);
+    addToolBar();
+    m_movableByBackground = true;
+    setAttribute(Qt::WA_TranslucentBackground, compositorRuns());
+    // The hidden title over a transparent title bar, the content running under it and the
+    // unified toolbar are AppKit's. X11 has none of them: the window manager keeps its own
+    // decorations rather than a frame drawn by us, and the toolbar is an ordinary bar below them.
+#if defined(Q_OS_MACOS)
+    mac::styleMainWindow(this);
+#endif
+    // Until the application shows it through the window service.
+    setVisible(false);
+    registerPlugins(registry, this);
+}
+
+void MainAppWindow::setContentViewController(BlurryContainerViewController *container)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(container);
+    m_container = container;
+}
+
+void MainAppWindow::addToolBar()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("mainToolBar"));
+    // Fixed in place, so that a press on its empty space reaches the window and moves it.
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_toolBar);
+    m_toolBar->setVisible(!isFullScreen());
+}
+
+void MainAppWindow::setWindowService(std::shared_ptr<fennory::WidgetWindowService> service)
+{
+    m_windowService = std::move(service);
+}
+
+void MainAppWindow::afterOrdering()
+{
+    if (m_windowService)
+        m_windowService->hiddenAtLaunch();
+}
+
+void MainAppWindow::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible)
+        afterOrdering();
+}
+
+bool MainAppWindow::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // raise() and lower() are not virtual; both report themselves with this event.
+    if (event->type() == QEvent::ZOrderChange)
+        afterOrdering();
+    return handled;
+}
+
+void MainAppWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Full screen leaves the whole window to the content.
+    if (m_toolBar)
+        m_toolBar->setVisible(!isFullScreen());
+}
+
+void MainAppWindow::mousePressEvent(QMouseEvent *event)
+{
+    // Presses reach the window only where no child takes them: its empty background.
+    if (m_movableByBackground && event->button() == Qt::LeftButton && windowHandle()) {
+        windowHandle()->startSystemMove();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }

@@ -1,23 +1,54 @@
 // SPDX-License-Identifier: MIT
 #include "plugin_registration.h"
 
+#include "main_app_window.h"
+#include "register_application_plugins.h"
+
 #include "analytics_client/local_analytics_client.h"
 #include "app_info/compiled_app_info.h"
+#include "application_exit/quit_application_exit.h"
 #include "clipboard/qt_clipboard_watcher.h"
+#include "cloud_core/firebase_cloud_core.h"
 #include "core/plugin_registry.h"
+#include "crash_reporting/local_crash_reporting.h"
 #include "launch_at_login/launch_at_login_backend.h"
+#include "native_toolkit/qt_native_toolkit.h"
 #include "notifications/freedesktop_notifications.h"
+#include "remote_config/firebase_remote_config.h"
+#include "screen_info/qt_screen_info.h"
+#include "status_bar/qt_status_bar_service.h"
+#include "system_colours/palette_system_colours.h"
 #include "window_service/widget_window_service.h"
+#include "window_utilities/widget_window_utilities.h"
 
 using namespace fennory;
 
-void registerPlugins(PluginRegistry &registry, QWidget *mainWindow)
+void registerPlugins(PluginRegistry &registry, MainAppWindow *mainWindow)
 {
+    auto windowService = std::make_shared<WidgetWindowService>(mainWindow);
+    mainWindow->setWindowService(windowService);
+
+    registry.add<SystemColours>(QStringLiteral("system_colours"), std::make_shared<PaletteSystemColours>());
     registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), std::make_shared<QtClipboardWatcher>());
     registry.add<AnalyticsClient>(QStringLiteral("analytics"),
                                   std::make_shared<LocalAnalyticsClient>(LocalAnalyticsClient::defaultPath()));
+    registry.add<CloudCore>(QStringLiteral("cloud_core"),
+                            std::make_shared<FirebaseCloudCore>(FirebaseCloudCore::defaultInstallationFile()));
+    registry.add<CrashReporting>(QStringLiteral("crash_reporting"),
+                                 std::make_shared<LocalCrashReporting>(LocalCrashReporting::defaultFolder()));
+    registry.add<RemoteConfig>(QStringLiteral("remote_config"),
+                               std::make_shared<FirebaseRemoteConfig>(FirebaseRemoteConfig::defaultStoreFile()));
     registry.add<LocalNotifications>(QStringLiteral("local_notifications"), std::make_shared<FreedesktopNotifications>());
+    registry.add<NativeToolkit>(QStringLiteral("native_toolkit"), std::make_shared<QtNativeToolkit>());
+    registry.add<WindowUtilities>(QStringLiteral("window_utilities"), std::make_shared<WidgetWindowUtilities>(mainWindow));
     registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<CompiledAppInfo>());
+    registerRichClipboard(registry);
+    registry.add<ScreenInfo>(QStringLiteral("screen_info"), std::make_shared<QtScreenInfo>());
+    registerPreferences(registry);
+    registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<QtStatusBarService>(mainWindow));
+    registerUrlOpener(registry);
+    registry.add<WindowService>(QStringLiteral("window_service"), windowService);
+
+    registry.add<ApplicationExit>(QStringLiteral("application_exit"), std::make_shared<QuitApplicationExit>());
     registry.add<LaunchAtLogin>(QStringLiteral("launch_at_login"), createLaunchAtLogin());
-    registry.add<WindowService>(QStringLiteral("window_service"), std::make_shared<WidgetWindowService>(mainWindow));
 }

@@ -1,26 +1,75 @@
 // SPDX-License-Identifier: MIT
 #include "analytics_client/local_analytics_client.h"
 
+#include "cloud_core/cloud_core.h"
+#include "cloud_core/cloud_files.h"
+#include "cloud_core/endpoints.h"
+#include "cloud_core/http_exchange.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
+#include "core/platform_error.h"
+#include "core/plugin_registry.h"
+#include "core/spawn.h"
 #include "core/xdg_paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrlQuery>
 
 namespace fennory {
+
+// One upload request gives up after this; its events stay for the next attempt.
+static constexpr std::chrono::seconds kUploadTimeout{30};
 
 QString LocalAnalyticsClient::defaultPath()
 {
     return appStateFolder() + QStringLiteral("/analytics.jsonl");
 }
 
-LocalAnalyticsClient::LocalAnalyticsClient(QString path)
+LocalAnalyticsClient::LocalAnalyticsClient(QString path, int keptEvents)
     : m_path(std::move(path))
+    , m_keptEvents(keptEvents)
 {
+    load();
+}
+
+void LocalAnalyticsClient::load()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    while (!file.atEnd()) {
+        const QJsonObject event = QJsonDocument::fromJson(file.readLine()).object();
+        if (!event.value(QLatin1String("name")).toString().isEmpty())
+            m_kept.append({m_nextNumber++, event});
+    }
+    if (m_kept.size() > m_keptEvents)
+        m_kept.remove(0, m_kept.size() - m_keptEvents);
+}
+
+void LocalAnalyticsClient::store() const
+{
+    QByteArray lines;
+    for (const Kept &kept : m_kept)
+        lines += QJsonDocument(kept.event).toJson(QJsonDocument::Compact) + '\n';
+    writeFileAtomically(m_path, lines, FileAccess::Default, QStringLiteral("analytics store"));
+}
+
+// The default cloud application's options when it is set up for uploads.
+static std::optional<FirebaseOptions> uploadOptions()
+{
+    const PluginRegistry &registry = PluginRegistry::instance();
+    if (!registry.has<CloudCore>())
+        return std::nullopt;
+    const std::optional<FirebaseOptions> options = registry.get<CloudCore>().options();
+    if (!options || !options->isConfigured() || options->analyticsApiSecret.isEmpty())
+        return std::nullopt;
+    return options;
 }
 
 QCoro::Task<> LocalAnalyticsClient::logEvent(QString name, QVariantMap parameters)
@@ -28,13 +77,75 @@ QCoro::Task<> LocalAnalyticsClient::logEvent(QString name, QVariantMap parameter
     const QJsonObject event{{QStringLiteral("name"), name},
                             {QStringLiteral("params"), QJsonObject::fromVariantMap(parameters)},
                             {QStringLiteral("timestamp_micros"), clock().nowMicroseconds()}};
-    QFile file(m_path);
-    const bool written = QDir().mkpath(QFileInfo(m_path).absolutePath())
-        && file.open(QIODevice::WriteOnly | QIODevice::Append)
-        && file.write(QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n') > 0 && file.flush();
-    if (!written)
-        qCWarning(lcPlatform).noquote() << "analytics event" << name << "could not be stored in" << m_path;
+    m_kept.append({m_nextNumber++, event});
+    if (m_kept.size() > m_keptEvents)
+        m_kept.removeFirst();
+    try {
+        store();
+    } catch (const std::exception &error) {
+        qCWarning(lcPlatform).noquote() << "analytics event" << name << "not stored:" << error.what();
+    }
+    if (!m_uploading) {
+        if (std::optional<FirebaseOptions> options = uploadOptions()) {
+            m_uploading = true;
+            spawn(upload(*options), "analytics upload");
+        }
+    }
     co_return;
+}
+
+QString LocalAnalyticsClient::appInstanceId()
+{
+    if (!m_appInstanceId.isEmpty())
+        return m_appInstanceId;
+    const QString path = QFileInfo(m_path).absolutePath() + QStringLiteral("/analytics_instance_id");
+    QFile file(path);
+    static const QRegularExpression hex32(QStringLiteral("^[0-9a-f]{32}$"));
+    if (file.open(QIODevice::ReadOnly))
+        m_appInstanceId = QString::fromLatin1(file.readAll().trimmed());
+    if (!hex32.match(m_appInstanceId).hasMatch()) {
+        QByteArray bytes(16, Qt::Uninitialized);
+        for (char &byte : bytes)
+            byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
+        m_appInstanceId = QString::fromLatin1(bytes.toHex());
+        writeFileAtomically(path, m_appInstanceId.toLatin1() + '\n', FileAccess::Default,
+                            QStringLiteral("analytics instance id"));
+    }
+    return m_appInstanceId;
+}
+
+QCoro::Task<> LocalAnalyticsClient::upload(FirebaseOptions options)
+{
+    const QPointer<LocalAnalyticsClient> self(this);
+    const QString call = QStringLiteral("analytics upload");
+    try {
+        QUrl url = serviceUrl(CloudService::Analytics, QStringLiteral("/mp/collect"));
+        url.setQuery(QUrlQuery{{QStringLiteral("firebase_app_id"), options.appId},
+                               {QStringLiteral("api_secret"), options.analyticsApiSecret}});
+        while (!m_kept.isEmpty()) {
+            const QList<Kept> batch = m_kept.first(std::min<qsizetype>(m_kept.size(), kEventsPerRequest));
+            QJsonArray events;
+            for (const Kept &kept : batch)
+                events.append(kept.event);
+            const QJsonObject body{{QLatin1String("app_instance_id"), appInstanceId()},
+                                   {QLatin1String("events"), events}};
+            const HttpAnswer answer = co_await postJson(m_network, QNetworkRequest(url),
+                                                        QJsonDocument(body).toJson(QJsonDocument::Compact),
+                                                        QDeadlineTimer(kUploadTimeout), call);
+            if (!self)
+                co_return;
+            if (answer.status / 100 != 2)
+                throw PlatformError(call, QStringLiteral("HTTP %1").arg(answer.status));
+            // Events may have been added, or the oldest dropped, while the request was out.
+            const quint64 lastSent = batch.last().number;
+            m_kept.removeIf([lastSent](const Kept &kept) { return kept.number <= lastSent; });
+            store();
+        }
+    } catch (const std::exception &error) {
+        qCWarning(lcPlatform).noquote() << "analytics events kept for later:" << error.what();
+    }
+    if (self)
+        m_uploading = false;
 }
 
 } // namespace fennory

@@ -36,7 +36,7 @@ QCoro::Task<> WidgetWindowService::hide()
 
 QCoro::Task<> WidgetWindowService::show()
 {
-    m_shownByApplication = true;
+    m_launchSettled = true;
     window().show();
     co_return;
 }
@@ -51,7 +51,7 @@ QCoro::Task<> WidgetWindowService::focus()
 
 void WidgetWindowService::hiddenAtLaunch()
 {
-    if (!m_shownByApplication && m_window && m_window->isVisible())
+    if (!m_launchSettled && m_window && m_window->isVisible())
         m_window->hide();
 }
 
@@ -81,6 +81,12 @@ QCoro::Task<> WidgetWindowService::waitUntilReadyToShow(WindowOptions options, s
     // The window is ready once the event loop runs.
     co_await nextTurn();
     apply(options);
+    // Whatever the callback decides, and even if it fails, launch is over once it has run.
+    struct SettleOnExit
+    {
+        bool &settled;
+        ~SettleOnExit() { settled = true; }
+    } settle{m_launchSettled};
     co_await onReady();
 }
 

@@ -20,8 +20,10 @@ public:
     QCoro::Task<> focus() override;
     QCoro::Task<> waitUntilReadyToShow(WindowOptions options, std::function<QCoro::Task<>()> onReady) override;
 
-    // Called by the host after the window changed visibility on its own: until the application
-    // has shown the window once, it stays hidden.
+    // Called by the host after every ordering of the window. While the program is still
+    // deciding whether to show its window at start, any other showing is undone; once that
+    // decision is made (or the application showed the window), orderings are left alone, so the
+    // status-bar menu and a second launch can bring a hidden window back.
     void hiddenAtLaunch();
 
 private:
@@ -29,7 +31,7 @@ private:
     void apply(const WindowOptions &options);
 
     QPointer<QWidget> m_window;
-    bool m_shownByApplication = false;
+    bool m_launchSettled = false;
 };
 
 } // namespace fennory

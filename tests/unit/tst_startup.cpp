@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The start-up sequence and the root it mounts, against recording fakes.
+#include "cloud/cloud_fakes.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
+#include "crash_reporting/guarded_application.h"
+#include "firebase_options.h"
 #include "main.h"
 #include "my_app.h"
 #include "services/cleaner.h"
@@ -24,6 +27,17 @@ class TestStartup : public QObject
     std::shared_ptr<FakePreferencesStore> m_store;
     std::shared_ptr<RecordingNotifications> m_notifications;
     std::shared_ptr<FakeRichClipboard> m_clipboard;
+    std::shared_ptr<RecordingCloudCore> m_cloud;
+    std::shared_ptr<RecordingRemoteConfig> m_remote;
+    std::shared_ptr<RecordingCrashReporting> m_crashes;
+
+    // Whether the UI toolkit's errors go to the crash-reporting client: one is handed in.
+    bool crashHookInstalled()
+    {
+        const qsizetype before = m_crashes->recorded.size();
+        reportUiError(UiError{QStringLiteral("probe"), {}});
+        return m_crashes->recorded.size() > before;
+    }
 
 private Q_SLOTS:
     void init()
@@ -36,14 +50,21 @@ private Q_SLOTS:
         m_store = std::make_shared<FakePreferencesStore>();
         m_notifications = std::make_shared<RecordingNotifications>();
         m_clipboard = std::make_shared<FakeRichClipboard>();
-        m_windows->log = m_watcher->log = m_notifications->log = &m_calls;
+        m_cloud = std::make_shared<RecordingCloudCore>();
+        m_remote = std::make_shared<RecordingRemoteConfig>();
+        m_crashes = std::make_shared<RecordingCrashReporting>();
+        m_windows->log = m_watcher->log = m_notifications->log = m_cloud->log = m_remote->log = &m_calls;
         registry.add<WindowService>(QStringLiteral("window_service"), m_windows);
         registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), m_watcher);
         registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
         registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
         registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), m_clipboard);
         registry.add<AnalyticsClient>(QStringLiteral("analytics"), std::make_shared<RecordingAnalytics>());
+        registry.add<CloudCore>(QStringLiteral("cloud_core"), m_cloud);
+        registry.add<CrashReporting>(QStringLiteral("crash_reporting"), m_crashes);
+        registry.add<RemoteConfig>(QStringLiteral("remote_config"), m_remote);
         cleanerState() = {};
+        setUiErrorHandler({});
     }
 
     void cleanup()
@@ -57,9 +78,16 @@ private Q_SLOTS:
         runTask(fennory::main());
         drainEvents();
         QCOMPARE(m_calls.calls, (QStringList{QStringLiteral("window initialise"), QStringLiteral("window hide"),
-                                             QStringLiteral("window wait until ready"),
-                                             QStringLiteral("watcher add listener"), QStringLiteral("watcher start")}));
+                                             QStringLiteral("window wait until ready"), QStringLiteral("cloud initialise"),
+                                             QStringLiteral("remote settings 10 s/43200 s"),
+                                             QStringLiteral("remote defaults latest_version=0"),
+                                             QStringLiteral("remote activate"), QStringLiteral("remote ensure initialised"),
+                                             QStringLiteral("remote fetch"), QStringLiteral("watcher add listener"),
+                                             QStringLiteral("watcher start")}));
         QVERIFY(mountedRoot());
+        QCOMPARE(m_cloud->initialised->projectId, DefaultFirebaseOptions::currentPlatform.projectId);
+        QCOMPARE(m_cloud->initialised->apiKey, DefaultFirebaseOptions::currentPlatform.apiKey);
+        QVERIFY(crashHookInstalled());
         QCOMPARE(m_watcher->listeners, QList<ClipboardListener *>{mountedRoot()});
 
         const WindowOptions options = m_windows->readyOptions.value();
@@ -103,6 +131,61 @@ private Q_SLOTS:
         QCOMPARE(m_calls.calls, QStringList{QStringLiteral("window initialise")});
         QVERIFY(!mountedRoot());
         QVERIFY(log.lines().filter(QStringLiteral("Unhandled error in main: window initialise")).size() == 1);
+    }
+
+    void waitsForRemoteInitButNotForTheFetch()
+    {
+        m_remote->defaultsGate.closed = true;
+        m_remote->activateGate.closed = true;
+        m_remote->fetchGate.closed = true;
+        spawn(fennory::main(), "main");
+        drainEvents();
+        QCOMPARE(m_calls.calls.last(), QStringLiteral("remote defaults latest_version=0"));
+        QVERIFY(!mountedRoot());
+
+        m_remote->defaultsGate.open();
+        drainEvents();
+        // Neither the activation nor the fetch has finished, and the root is mounted.
+        QCOMPARE(m_calls.calls.mid(m_calls.calls.indexOf(QStringLiteral("remote activate"))),
+                 (QStringList{QStringLiteral("remote activate"), QStringLiteral("remote fetch"),
+                              QStringLiteral("watcher add listener"), QStringLiteral("watcher start")}));
+        QVERIFY(mountedRoot());
+        m_remote->activateGate.open();
+        m_remote->fetchGate.open();
+        drainEvents();
+        QCOMPARE(m_calls.calls.count(QStringLiteral("remote ensure initialised")), 1);
+    }
+
+    void failingCloudStepEndsStartUpThere_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("hookInstalled");
+        QTest::newRow("cloud initialise") << QStringLiteral("cloud initialise") << false;
+        QTest::newRow("remote settings") << QStringLiteral("remote settings 10 s/43200 s") << true;
+        QTest::newRow("remote defaults") << QStringLiteral("remote defaults latest_version=0") << true;
+    }
+
+    void failingCloudStepEndsStartUpThere()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, hookInstalled);
+        m_cloud->failInitialise = failing.startsWith(QStringLiteral("cloud"));
+        m_remote->failSettings = failing.startsWith(QStringLiteral("remote settings"));
+        m_remote->failDefaults = failing.startsWith(QStringLiteral("remote defaults"));
+        LogCapture log;
+        spawn(fennory::main(), "main");
+        drainEvents();
+        QCOMPARE(m_calls.calls.last(), failing);
+        QVERIFY(!m_calls.calls.contains(QStringLiteral("remote fetch")));
+        QVERIFY(!mountedRoot());
+        QCOMPARE(log.lines().filter(QStringLiteral("Unhandled error in main: ")).size(), 1);
+        QCOMPARE(crashHookInstalled(), hookInstalled);
+
+        // The window still comes up when it is ready.
+        m_calls = {};
+        runTask(m_windows->onReady());
+        QCOMPARE(m_calls.calls, (QStringList{QStringLiteral("notifications initialise"), QStringLiteral("window show"),
+                                             QStringLiteral("window focus")}));
     }
 
     void rootFeedsEveryChangeToTheCleaner()

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "mac/main_app_window_mac.h"
+
+#include <QWidget>
+
+#import <AppKit/AppKit.h>
+#include <objc/runtime.h>
+
+namespace mac {
+
+static constexpr NSApplicationPresentationOptions kFullScreenPresentation =
+    NSApplicationPresentationFullScreen | NSApplicationPresentationAutoHideToolbar
+    | NSApplicationPresentationAutoHideMenuBar;
+
+// Qt's own object is the window's delegate; it gets the one full-screen answer it lacks.
+static void answerFullScreenPresentation(NSWindow *window)
+{
+    const SEL selector = @selector(window:willUseFullScreenPresentationOptions:);
+    id delegate = window.delegate;
+    if (!delegate || [delegate respondsToSelector:selector])
+        return;
+    IMP answer = imp_implementationWithBlock(
+        ^NSApplicationPresentationOptions(id, NSWindow *, NSApplicationPresentationOptions) {
+            return kFullScreenPresentation;
+        });
+    class_addMethod([delegate class], selector, answer, "Q@:@Q");
+}
+
+// Puts the window's content view, Qt's view, inside a visual effect view that blurs what lies
+// behind the window.
+static void addVibrancy(NSWindow *window)
+{
+    NSView *content = window.contentView;
+    NSVisualEffectView *effect = [[NSVisualEffectView alloc] initWithFrame:content.frame];
+    effect.material = NSVisualEffectMaterialSidebar;
+    effect.blendingMode = NSVisualEffectBlendingModeBehindWindow;
+    effect.state = NSVisualEffectStateActive;
+    window.contentView = effect;
+    content.frame = effect.bounds;
+    content.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
+    [effect addSubview:content];
+}
+
+void styleMainWindow(QWidget *window)
+{
+    NSView *view = reinterpret_cast<NSView *>(window->winId());
+    NSWindow *nsWindow = view.window;
+    if (!nsWindow)
+        return;
+    nsWindow.titleVisibility = NSWindowTitleHidden;
+    nsWindow.titlebarAppearsTransparent = YES;
+    nsWindow.styleMask |= NSWindowStyleMaskFullSizeContentView;
+    nsWindow.movableByWindowBackground = YES;
+    nsWindow.toolbar = [[NSToolbar alloc] initWithIdentifier:@"org.fennory.Fennory.main"];
+    if (@available(macOS 11.0, *))
+        nsWindow.toolbarStyle = NSWindowToolbarStyleUnified;
+    addVibrancy(nsWindow);
+    answerFullScreenPresentation(nsWindow);
+}
+
+void becomeAccessory()
+{
+    [NSApp setActivationPolicy:NSApplicationActivationPolicyAccessory];
+}
+
+} // namespace mac

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+#include "single_instance.h"
+
+#include "core/debug_log.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalSocket>
+#include <QThread>
+
+#include <unistd.h>
+
+static const auto kName = QStringLiteral("org.fennory.Fennory");
+static const QByteArray kReopen = "reopen\n";
+static const QByteArray kAcknowledged = "ok\n";
+// How long a launch tries to reach the instance holding the lock: it covers the moment between
+// that instance taking the lock and listening. Then how long it waits for the answer, which
+// comes once that instance's event loop runs.
+static constexpr int kReachMs = 3000;
+static constexpr int kAnswerMs = 5000;
+
+QString SingleInstance::socketPath()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return runtime + QLatin1Char('/') + kName + QStringLiteral(".sock");
+    return QDir::tempPath() + QLatin1Char('/') + kName + QLatin1Char('-') + QString::number(::getuid())
+        + QStringLiteral(".sock");
+}
+
+static QString lockPath()
+{
+    QString path = SingleInstance::socketPath();
+    path.chop(int(qstrlen(".sock")));
+    return path + QStringLiteral(".lock");
+}
+
+SingleInstance::SingleInstance(QObject *parent)
+    : QObject(parent)
+    , m_lock(lockPath())
+{
+    // Never stale by age: only a lock whose process is gone is.
+    m_lock.setStaleLockTime(0);
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *connection = m_server.nextPendingConnection())
+            answer(connection);
+    });
+}
+
+SingleInstance::Start SingleInstance::start()
+{
+    // tryLock takes over a lock whose process died.
+    if (!m_lock.tryLock()) {
+        if (m_lock.error() != QLockFile::LockFailedError) {
+            qCWarning(lcPlatform) << "cannot create the single-instance lock; running without it";
+            return Start::run;
+        }
+        switch (askRunningInstanceToReopen()) {
+        case Reach::acknowledged:
+            qCInfo(lcPlatform) << "Fennory is already running; asked it to show its window";
+            return Start::handedOver;
+        case Reach::unanswered:
+            qCWarning(lcPlatform) << "the running instance took the request but did not answer";
+            return Start::failed;
+        case Reach::nobodyListens:
+            break;
+        }
+        // The lock's owner looks alive, yet nobody listens behind it: its process id went to
+        // another program of the same name, say. The lock is stale after all.
+        qCWarning(lcPlatform) << "nobody listens behind the single-instance lock; taking it over";
+        if (!m_lock.removeStaleLockFile() || !m_lock.tryLock()) {
+            qCWarning(lcPlatform) << "could not take over the single-instance lock";
+            return Start::failed;
+        }
+    }
+    listen();
+    return Start::run;
+}
+
+SingleInstance::Reach SingleInstance::askRunningInstanceToReopen()
+{
+    const QDeadlineTimer reach(kReachMs);
+    QLocalSocket socket;
+    for (;;) {
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(int(reach.remainingTime())))
+            break;
+        if (reach.hasExpired())
+            return Reach::nobodyListens;
+        // Refused at once: the instance holding the lock is not listening yet.
+        QThread::msleep(50);
+    }
+    const QDeadlineTimer answer(kAnswerMs);
+    socket.write(kReopen);
+    if (!socket.waitForBytesWritten(int(answer.remainingTime())))
+        return Reach::unanswered;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(int(answer.remainingTime())))
+            return Reach::unanswered;
+    }
+    return socket.readLine() == kAcknowledged ? Reach::acknowledged : Reach::unanswered;
+}
+
+void SingleInstance::listen()
+{
+    // The lock is ours, so a socket file there is left from an instance that died.
+    QLocalServer::removeServer(socketPath());
+    if (!m_server.listen(socketPath()))
+        qCWarning(lcPlatform).noquote() << "cannot listen for other launches:" << m_server.errorString();
+}
+
+void SingleInstance::answer(QLocalSocket *connection)
+{
+    connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+    connect(connection, &QLocalSocket::readyRead, this, [this, connection] {
+        if (!connection->canReadLine())
+            return;
+        const QByteArray request = connection->readLine();
+        if (request == kReopen) {
+            qCInfo(lcPlatform) << "another launch asked to reopen the window";
+            emit reopenRequested();
+            connection->write(kAcknowledged);
+            connection->flush();
+        }
+        connection->disconnectFromServer();
+    });
+}

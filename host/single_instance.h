@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+
+// One running Fennory per user. The first instance listens on a local socket guarded by a lock
+// file beside it; a later launch connects, asks the running one to reopen its window, waits for
+// the acknowledgement and ends. A socket and lock left by an instance that died are taken over.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Start {
+        // Go on as the program: this instance holds the lock, or no lock could be made at all.
+        run,
+        // The running instance was asked to reopen and acknowledged: end now.
+        handedOver,
+        // Another instance holds the lock but did not answer: end rather than run beside it.
+        failed,
+    };
+
+    explicit SingleInstance(QObject *parent = nullptr);
+
+    // In $XDG_RUNTIME_DIR, which only the user can enter; without it, in the temporary folder
+    // with the user id in the name.
+    static QString socketPath();
+
+    Start start();
+
+Q_SIGNALS:
+    // Another launch asked for the main window.
+    void reopenRequested();
+
+private:
+    enum class Reach { acknowledged, unanswered, nobodyListens };
+    Reach askRunningInstanceToReopen();
+    void listen();
+    void answer(class QLocalSocket *connection);
+
+    QLockFile m_lock;
+    QLocalServer m_server;
+};

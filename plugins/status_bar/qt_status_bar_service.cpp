@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+#include "status_bar/qt_status_bar_service.h"
+
+#include "core/debug_log.h"
+#include "core/platform_error.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace fennory {
+
+static QString eventName(QSystemTrayIcon::ActivationReason reason)
+{
+    // Measured on Qt 6.4: a StatusNotifierItem Activate and an XEmbed left click arrive as
+    // Trigger; ContextMenu and an XEmbed right click as Context.
+    switch (reason) {
+    case QSystemTrayIcon::Trigger: return QStringLiteral("click");
+    case QSystemTrayIcon::Context: return QStringLiteral("right-click");
+    case QSystemTrayIcon::DoubleClick: return QStringLiteral("double-click");
+    case QSystemTrayIcon::MiddleClick: return QStringLiteral("middle-click");
+    case QSystemTrayIcon::Unknown: break;
+    }
+    return QStringLiteral("unknown");
+}
+
+QtStatusBarService::QtStatusBarService(QWidget *mainWindow)
+    : m_mainWindow(mainWindow)
+{
+}
+
+QWidget &QtStatusBarService::window()
+{
+    if (!m_mainWindow)
+        throw PlatformError(QStringLiteral("status bar"), QStringLiteral("the main window is gone"));
+    return *m_mainWindow;
+}
+
+void QtStatusBarService::setWindowReceiver(std::shared_ptr<StatusBarWindowControl> control)
+{
+    m_windowControl = std::move(control);
+}
+
+void QtStatusBarService::setStatusItemReceiver(std::shared_ptr<StatusItemReceiver> receiver)
+{
+    m_statusItemReceiver = std::move(receiver);
+}
+
+void QtStatusBarService::setMenuReceiver(std::shared_ptr<StatusBarMenuReceiver> receiver)
+{
+    m_menuReceiver = std::move(receiver);
+}
+
+QCoro::Task<> QtStatusBarService::announceWindowControl()
+{
+    // The main window was handed over at construction; there is nothing more to set up.
+    co_return;
+}
+
+QCoro::Task<bool> QtStatusBarService::createIcon(StatusIconOptions options)
+{
+    const QPixmap image(QStringLiteral(":/") + options.image);
+    if (image.isNull()) {
+        qCWarning(lcPlatform).noquote() << "no status-bar image" << options.image;
+        co_return false;
+    }
+    const bool hostAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    if (!hostAvailable && !m_reportedMissingHost) {
+        m_reportedMissingHost = true;
+        qCInfo(lcPlatform) << "no status-bar host; start Fennory again to bring its window back";
+    }
+    QIcon icon(image);
+    icon.setIsMask(options.isTemplate);
+    if (!m_icon) {
+        m_icon = new QSystemTrayIcon(&window());
+        connect(m_icon, &QSystemTrayIcon::activated, this, &QtStatusBarService::deliverActivation);
+    }
+    m_icon->setIcon(icon);
+    // QSystemTrayIcon has no text beside the icon: a title has nowhere to go. StatusNotifier
+    // hosts are given the application name as the item's title instead.
+    m_icon->setToolTip(options.toolTip);
+    m_icon->show();
+    co_return hostAvailable;
+}
+
+QCoro::Task<> QtStatusBarService::removeIcon()
+{
+    delete m_icon;
+    co_return;
+}
+
+QCoro::Task<> QtStatusBarService::buildMenu(int menuId, QList<StatusBarMenuItem> items)
+{
+    auto *menu = new QMenu(&window());
+    for (int index = 0; index < items.size(); ++index) {
+        const StatusBarMenuItem &item = items.at(index);
+        QAction *action = item.kind == StatusBarMenuItem::Kind::separator ? menu->addSeparator()
+                                                                          : menu->addAction(item.text);
+        action->setEnabled(item.enabled);
+        connect(action, &QAction::triggered, this, [this, menuId, index] { deliverSelection(menuId, index); });
+    }
+    QPointer<QMenu> &slot = m_menus[menuId];
+    if (slot)
+        slot->deleteLater();
+    slot = menu;
+    co_return;
+}
+
+QCoro::Task<> QtStatusBarService::attachMenu(int menuId)
+{
+    const auto found = m_menus.find(menuId);
+    if (found == m_menus.end() || !found->second)
+        throw PlatformError(QStringLiteral("attach status-bar menu"), QStringLiteral("menu %1 was not built").arg(menuId));
+    m_attachedMenu = found->second;
+    // Menus built before this one are superseded by it.
+    for (auto older = m_menus.begin(); older != found;) {
+        if (older->second)
+            older->second->deleteLater();
+        older = m_menus.erase(older);
+    }
+    co_return;
+}
+
+QCoro::Task<> QtStatusBarService::popUpMenu()
+{
+    // The pointer is where the click happened, for an XEmbed click and a StatusNotifier host's
+    // Activate alike (Qt drops the coordinates the host sends).
+    if (m_attachedMenu)
+        m_attachedMenu->popup(QCursor::pos());
+    co_return;
+}
+
+QCoro::Task<> QtStatusBarService::showWindow()
+{
+    QWidget &target = window();
+    target.show();
+    target.raise();
+    target.activateWindow();
+    co_return;
+}
+
+QCoro::Task<> QtStatusBarService::hideWindow()
+{
+    window().hide();
+    co_return;
+}
+
+QCoro::Task<> QtStatusBarService::closeWindow()
+{
+    // The main window only hides on close; the program goes on in the background.
+    window().close();
+    co_return;
+}
+
+void QtStatusBarService::deliverActivation(QSystemTrayIcon::ActivationReason reason)
+{
+    // Held here: the receiver may be replaced while it handles the event.
+    const std::shared_ptr<StatusItemReceiver> receiver = m_statusItemReceiver;
+    if (receiver)
+        receiver->onStatusItemEvent(eventName(reason));
+}
+
+void QtStatusBarService::deliverSelection(int menuId, int index)
+{
+    const std::shared_ptr<StatusBarMenuReceiver> receiver = m_menuReceiver;
+    if (receiver)
+        receiver->onMenuItemSelected(menuId, index);
+}
+
+} // namespace fennory

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "status_bar/status_bar_service.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QWidget>
+#include <map>
+
+namespace fennory {
+
+// The status-bar icon through QSystemTrayIcon: a StatusNotifierItem on the session bus when a
+// StatusNotifierWatcher with a registered host is there, otherwise an XEmbed tray icon (Qt
+// chooses once per process).
+//
+// The menu is never handed to Qt as the icon's context menu: Qt would open it by itself on an
+// XEmbed right click, and an exported dbusmenu is opened by StatusNotifier hosts on a right
+// click. The application opens it on a left click instead (popUpMenu), as a popup window at the
+// pointer, and a right click only shows the main window.
+class QtStatusBarService : public QObject, public StatusBarService
+{
+    Q_OBJECT
+public:
+    // `mainWindow` outlives the Qt objects made here: the icon and the menus are its children,
+    // so they are gone before the application object.
+    explicit QtStatusBarService(QWidget *mainWindow);
+
+    void setWindowReceiver(std::shared_ptr<StatusBarWindowControl> control) override;
+    void setStatusItemReceiver(std::shared_ptr<StatusItemReceiver> receiver) override;
+    void setMenuReceiver(std::shared_ptr<StatusBarMenuReceiver> receiver) override;
+
+    QCoro::Task<> announceWindowControl() override;
+    QCoro::Task<bool> createIcon(StatusIconOptions options) override;
+    QCoro::Task<> removeIcon() override;
+    QCoro::Task<> buildMenu(int menuId, QList<StatusBarMenuItem> items) override;
+    QCoro::Task<> attachMenu(int menuId) override;
+    QCoro::Task<> popUpMenu() override;
+
+    QCoro::Task<> showWindow() override;
+    QCoro::Task<> hideWindow() override;
+    QCoro::Task<> closeWindow() override;
+
+private:
+    QWidget &window();
+    void deliverActivation(QSystemTrayIcon::ActivationReason reason);
+    void deliverSelection(int menuId, int index);
+
+    QPointer<QWidget> m_mainWindow;
+    QPointer<QSystemTrayIcon> m_icon;
+    std::map<int, QPointer<QMenu>> m_menus;
+    QPointer<QMenu> m_attachedMenu;
+    std::shared_ptr<StatusBarWindowControl> m_windowControl;
+    std::shared_ptr<StatusItemReceiver> m_statusItemReceiver;
+    std::shared_ptr<StatusBarMenuReceiver> m_menuReceiver;
+    bool m_reportedMissingHost = false;
+};
+
+} // namespace fennory

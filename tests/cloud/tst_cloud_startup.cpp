@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+// Start-up with the real cloud clients: offline in a plain build, and not held up by a cloud
+// service that never answers; afterwards the UI's errors are kept as crash reports.
+#include "analytics_client/local_analytics_client.h"
+#include "cloud/cloud_test_support.h"
+#include "cloud/troublesome_widget.h"
+#include "cloud_core/firebase_cloud_core.h"
+#include "core/plugin_registry.h"
+#include "crash_reporting/guarded_application.h"
+#include "crash_reporting/local_crash_reporting.h"
+#include "firebase_options.h"
+#include "main.h"
+#include "my_app.h"
+#include "remote_config/firebase_remote_config.h"
+#include "services/analytics.h"
+#include "support/fakes.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+
+#include <QtTest>
+
+using namespace fennory;
+
+// The cloud core as a deployment with a project has it, whatever this build was configured with.
+class DeployedProject : public CloudCore
+{
+public:
+    std::shared_ptr<FirebaseCloudCore> real = std::make_shared<FirebaseCloudCore>(FirebaseCloudCore::defaultInstallationFile());
+
+    QCoro::Task<> initializeApp(FirebaseOptions) override { return real->initializeApp(testProject()); }
+    std::optional<FirebaseOptions> options() const override { return real->options(); }
+    QCoro::Task<InstallationAuth> installationAuth(QDeadlineTimer deadline) override
+    {
+        return real->installationAuth(deadline);
+    }
+};
+
+// The real remote configuration with the settings start-up asks for, except a fetch time-out
+// of one second, so that a test of the time-out does not wait ten.
+class ShortFetchTimeOut : public RemoteConfig
+{
+public:
+    std::shared_ptr<FirebaseRemoteConfig> real = std::make_shared<FirebaseRemoteConfig>(FirebaseRemoteConfig::defaultStoreFile());
+    std::optional<RemoteConfigSettings> asked;
+
+    QCoro::Task<> setConfigSettings(RemoteConfigSettings settings) override
+    {
+        asked = settings;
+        settings.fetchTimeout = std::chrono::seconds(1);
+        return real->setConfigSettings(settings);
+    }
+    QCoro::Task<> setDefaults(QVariantMap defaults) override { return real->setDefaults(defaults); }
+    QCoro::Task<bool> activate() override { return real->activate(); }
+    QCoro::Task<> ensureInitialized() override { return real->ensureInitialized(); }
+    QCoro::Task<> fetch() override { return real->fetch(); }
+    qint64 getInt(const QString &key) const override { return real->getInt(key); }
+    QString getString(const QString &key) const override { return real->getString(key); }
+};
+
+class TestCloudStartup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<HttpTestServer> m_server;
+    std::shared_ptr<ShortFetchTimeOut> m_remote;
+
+    // Everything but the cloud as fakes; the cloud clients real, on the test's HOME.
+    void registerPlugins(std::shared_ptr<CloudCore> cloud)
+    {
+        auto &registry = PluginRegistry::instance();
+        registry.clear();
+        registry.add<WindowService>(QStringLiteral("window_service"), std::make_shared<RecordingWindowService>());
+        registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), std::make_shared<FakeClipboardWatcher>());
+        registry.add<PreferencesStore>(QStringLiteral("preferences"), std::make_shared<FakePreferencesStore>());
+        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), std::make_shared<RecordingNotifications>());
+        registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), std::make_shared<FakeRichClipboard>());
+        registry.add<AnalyticsClient>(QStringLiteral("analytics"),
+                                      std::make_shared<LocalAnalyticsClient>(LocalAnalyticsClient::defaultPath()));
+        registry.add<CloudCore>(QStringLiteral("cloud_core"), std::move(cloud));
+        registry.add<CrashReporting>(QStringLiteral("crash_reporting"),
+                                     std::make_shared<LocalCrashReporting>(LocalCrashReporting::defaultFolder()));
+        m_remote = std::make_shared<ShortFetchTimeOut>();
+        registry.add<RemoteConfig>(QStringLiteral("remote_config"), m_remote);
+    }
+
+    static int crashReports()
+    {
+        return QDir(LocalCrashReporting::defaultFolder()).entryList({QStringLiteral("*.json")}, QDir::Files).size();
+    }
+
+    // A paint error after start-up becomes a crash report, and painting goes on.
+    static void paintErrorIsReported()
+    {
+        Troublesome widget;
+        widget.resize(120, 80);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.throwIn = QStringLiteral("paint");
+        widget.repaint();
+        QTRY_COMPARE(crashReports(), 1);
+        const int paints = widget.paints;
+        widget.repaint();
+        QCOMPARE(widget.paints, paints + 1);
+        QCOMPARE(crashReports(), 1);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<HttpTestServer>();
+        pointCloudServicesAt(*m_server);
+        QVERIFY(QDir(LocalCrashReporting::defaultFolder()).removeRecursively());
+    }
+
+    void cleanup()
+    {
+        delete mountedRoot();
+        setUiErrorHandler({});
+        PluginRegistry::instance().clear();
+    }
+
+    void plainBuildWorksOffline()
+    {
+        if (DefaultFirebaseOptions::currentPlatform.isConfigured())
+            QSKIP("this build is configured with a cloud project");
+        registerPlugins(std::make_shared<FirebaseCloudCore>(FirebaseCloudCore::defaultInstallationFile()));
+        LogCapture log;
+
+        // Nothing waits for the network: start-up is over when the call returns.
+        QCoro::Task<> start = fennory::main();
+        QVERIFY(start.isReady());
+        runTask(std::move(start));
+        QVERIFY(mountedRoot());
+        QCoro::Task<> event = Analytics::analyticsLogEvent(AnalyticsEventType::distribution_dmg);
+        runTask(std::move(event));
+        drainEvents();
+
+        QCOMPARE(log.lines().filter(QStringLiteral("Remote config fetch")),
+                 QStringList{QStringLiteral("Remote config fetching for next time.")});
+        QCOMPARE(m_server->requests().size(), 0);
+        QVERIFY(!QFile::exists(FirebaseCloudCore::defaultInstallationFile()));
+        paintErrorIsReported();
+    }
+
+    void silentCloudHoldsNothingUp()
+    {
+        m_server->answer(kRouteCreate, {ScriptedAnswer::hangs()});
+        m_server->answer(kRouteCollect, {ScriptedAnswer::hangs()});
+        registerPlugins(std::make_shared<DeployedProject>());
+        LogCapture log;
+
+        QCoro::Task<> start = fennory::main();
+        QVERIFY(start.isReady());
+        runTask(std::move(start));
+        QVERIFY(mountedRoot());
+        QCoro::Task<> event = Analytics::analyticsLogEvent(AnalyticsEventType::distribution_dmg);
+        runTask(std::move(event));
+
+        QCOMPARE(m_remote->asked->fetchTimeout, std::chrono::seconds(10));
+        QCOMPARE(m_remote->asked->minimumFetchInterval, std::chrono::seconds(43200));
+        const QString failed = QStringLiteral("Remote config fetch failed: ");
+        QTRY_COMPARE_WITH_TIMEOUT(log.lines().filter(failed).size(), 1, 10000);
+        QCOMPARE(log.lines().filter(failed),
+                 QStringList{failed + QStringLiteral("installation registration: no answer in time")});
+        QCOMPARE(m_server->requestsTo(kRouteCreate).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestsTo(kRouteCollect).size(), 1, 10000);
+        paintErrorIsReported();
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    GuardedApplication application(argc, argv);
+    TestCloudStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_cloud_startup.moc"

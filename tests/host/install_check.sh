@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the build into a fresh prefix and checks it as a desktop would see it: the desktop
+# entry and the metainfo validate, the icons are there at their sizes, the program resolves
+# every library from the prefix and starts from there, and start at login names the installed
+# executable.
+# Usage (inside tests/support/with-session x11+dbus):
+#   install_check.sh BUILD_DIR PROJECT_VERSION AUTOSTART_PROBE
+set -euo pipefail
+build=$1 version=$2 probe=$3
+work=$FENNORY_TEST_ROOT
+prefix=$work/prefix
+share=$prefix/share
+app_id=org.fennory.Fennory
+pids=()
+trap 'for p in "${pids[@]}"; do kill -KILL -- "-$p" 2>/dev/null || true; done' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+wait_until() {
+  local limit=$1; shift
+  for _ in $(seq $((limit * 20))); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+
+# png_size FILE: "WIDTHxHEIGHT" from the PNG header.
+png_size() {
+  local bytes
+  read -r -a bytes < <(od -An -tu1 -j16 -N8 "$1")
+  echo "$(( (bytes[0] << 24) + (bytes[1] << 16) + (bytes[2] << 8) + bytes[3] ))x$(( (bytes[4] << 24) + (bytes[5] << 16) + (bytes[6] << 8) + bytes[7] ))"
+}
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
+
+desktop-file-validate "$share/applications/$app_id.desktop" || fail "the desktop entry does not validate"
+appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" || fail "the metainfo does not validate"
+grep -q "<release version=\"$version\"" "$share/metainfo/$app_id.metainfo.xml" || fail "the metainfo's release is not $version"
+
+[ -f "$share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
+for size in 48 128 256; do
+  png=$share/icons/hicolor/${size}x${size}/apps/$app_id.png
+  [ -f "$png" ] || fail "no ${size}px icon"
+  [ "$(png_size "$png")" = "${size}x${size}" ] || fail "the ${size}px icon is $(png_size "$png")"
+done
+
+# Every library is found, and each of ours that is loaded comes from the prefix rather than
+# from the build tree.
+executable=$prefix/bin/Fennory
+libraries=$(ldd "$executable")
+! grep -q 'not found' <<<"$libraries" || fail "unresolved libraries: $(grep 'not found' <<<"$libraries")"
+! grep -qF "$(readlink -f "$build")/" <<<"$libraries" || fail "libraries are taken from the build tree"
+resolved() { awk -v name="$1" '$1 == name && $2 == "=>" { print $3 }' <<<"$libraries"; }
+ours=$(find "$prefix" -path '*/fennory/lib*.so' | sort)
+[ -n "$(resolved libApp.so)" ] || fail "Fennory does not load the application library"
+for library in $ours; do
+  found=$(resolved "$(basename "$library")")
+  # A library that no one needs is not loaded at all.
+  [ -z "$found" ] || [ "$(readlink -f "$found")" = "$(readlink -f "$library")" ] \
+    || fail "$(basename "$library") resolves to $found"
+  ! ldd "$library" | grep -q 'not found' || fail "$library has unresolved libraries"
+done
+
+# The installed program starts, here through a link from another folder.
+mkdir -p "$work/elsewhere" "$XDG_CONFIG_HOME/fennory"
+printf '[General]\nshow_main_window=false\n' >"$XDG_CONFIG_HOME/fennory/settings.ini"
+ln -s "$executable" "$work/elsewhere/Fennory"
+setsid "$work/elsewhere/Fennory" >"$work/fennory.log" 2>&1 &
+pids+=($!)
+wait_until 10 grep -q 'watching the clipboard' "$work/fennory.log" || { cat "$work/fennory.log"; fail "the installed Fennory did not start"; }
+kill -TERM "${pids[0]}"
+wait "${pids[0]}" || fail "the installed Fennory did not end cleanly"
+
+# Start at login takes the running executable's real location, even when started through a
+# link: the probe turns it on exactly as the settings do, from its place beside Fennory.
+installed_probe=$prefix/bin/$(basename "$probe")
+cp "$probe" "$installed_probe"
+ln -s "$installed_probe" "$work/elsewhere/probe"
+"$work/elsewhere/probe" || fail "turning start at login on failed"
+entry=$XDG_CONFIG_HOME/autostart/$app_id.desktop
+[ "$(sed -n 's/^Exec=//p' "$entry")" = "$(readlink -f "$installed_probe")" ] || fail "start at login runs [$(sed -n 's/^Exec=//p' "$entry")]"
+echo "PASS"

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# One Fennory per user, end to end: the built program on a private X server and bus, its window
+# looked for with xdotool, closed the way a window manager does it, and the clipboard driven by
+# clipboard-owner and read back with xclip.
+# Usage (inside tests/support/with-session x11+dbus):
+#   single_instance.sh FENNORY CLIPBOARD_OWNER CLOSE_WINDOW SCENARIO
+set -euo pipefail
+fennory_bin=$1 owner_bin=$2 close_window=$3 scenario=$4
+work=$FENNORY_TEST_ROOT
+settings=$XDG_CONFIG_HOME/fennory/settings.ini
+pids=()
+trap 'for p in "${pids[@]}"; do kill -KILL -- "-$p" 2>/dev/null || true; done' EXIT
+
+fail() {
+  echo "FAIL ($scenario): $*"
+  for log in "$work"/fennory*.log; do [ -f "$log" ] && { echo "--- $log:"; cat "$log"; }; done
+  exit 1
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
+wait_until() {
+  local limit=$1; shift
+  for _ in $(seq $((limit * 20))); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+
+setting() { mkdir -p "$(dirname "$settings")"; printf '[General]\nshow_main_window=%s\n' "$1" >"$settings"; }
+window_id() { xdotool search --onlyvisible --name '^Fennory' 2>/dev/null | head -n1; }
+window_shows() { [ -n "$(window_id)" ]; }
+window_hidden() { ! window_shows; }
+alive() { kill -0 "$1" 2>/dev/null; }
+
+# start_fennory LOG: the first instance, in the background; waits until it watches the clipboard.
+start_fennory() {
+  setsid "$fennory_bin" >"$1" 2>&1 &
+  pids+=($!)
+  fennory=$!
+  wait_until 10 grep -q 'watching the clipboard' "$1" || fail "Fennory did not start watching the clipboard"
+}
+
+# second_launch LOG: a launch in the foreground, which must hand over and end with status 0.
+second_launch() {
+  local status=0
+  timeout 20 "$fennory_bin" >"$1" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "the second launch ended with status $status"
+  ! grep -q 'watching the clipboard' "$1" || fail "the second launch started a second cleaner"
+}
+
+close_main_window() {
+  local id
+  id=$(window_id)
+  [ -n "$id" ] || fail "no window to close"
+  "$close_window" "$id"
+  wait_until 10 window_hidden || fail "the window did not close"
+}
+
+copy() {
+  printf '%s' "$1" >"$work/copy.txt"
+  printf '<b>%s</b>' "$1" >"$work/copy.html"
+  local out=$work/owner.$RANDOM
+  setsid "$owner_bin" --text "$work/copy.txt" --html "$work/copy.html" >"$out" 2>&1 &
+  pids+=($!)
+  wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
+}
+
+targets() { xclip -selection clipboard -o -t TARGETS 2>/dev/null; }
+plain_only() { targets | grep -q . && ! targets | grep -qx 'text/html'; }
+
+case $scenario in
+  second_launch_reopens)
+    setting true
+    start_fennory "$work/fennory.log"
+    wait_until 10 window_shows || fail "the application did not show its window"
+    close_main_window
+    second_launch "$work/fennory-second.log"
+    wait_until 10 window_shows || fail "the second launch did not bring the window back"
+    grep -q 'another launch asked to reopen the window' "$work/fennory.log" || fail "the first instance was not asked"
+    alive "$fennory" || fail "the first instance ended"
+    ;;
+  close_keeps_cleaning)
+    setting true
+    start_fennory "$work/fennory.log"
+    wait_until 10 window_shows || fail "the application did not show its window"
+    close_main_window
+    alive "$fennory" || fail "closing the window ended the program"
+    copy ' after closing '
+    copy ' after closing '
+    wait_until 5 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
+    [ "$(xclip -selection clipboard -o -t UTF8_STRING)" = 'after closing' ] || fail "the clipboard was not cleaned"
+    alive "$fennory" || fail "the program ended"
+    ;;
+  stale_after_kill)
+    setting false
+    start_fennory "$work/fennory-killed.log"
+    kill -KILL "$fennory"
+    wait "$fennory" 2>/dev/null || true
+    # The point of the scenario: what the killed instance left behind is still there.
+    [ -S "$XDG_RUNTIME_DIR/org.fennory.Fennory.sock" ] || fail "the killed instance left no socket"
+    [ -f "$XDG_RUNTIME_DIR/org.fennory.Fennory.lock" ] || fail "the killed instance left no lock"
+    start_fennory "$work/fennory.log"
+    # The new instance owns the channel: a further launch reaches it.
+    second_launch "$work/fennory-second.log"
+    grep -q 'another launch asked to reopen the window' "$work/fennory.log" || fail "the new instance was not asked"
+    ;;
+  *)
+    fail "unknown scenario"
+    ;;
+esac
+echo "PASS ($scenario)"

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+#include "status_bar_session.h"
+
+#include "support/run_task.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroDBus>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QtEndian>
+#include <signal.h>
+#include <unistd.h>
+
+HelperProcess::~HelperProcess()
+{
+    stop();
+}
+
+bool HelperProcess::start(const QString &program, const QStringList &arguments, const QByteArray &readyLine)
+{
+    m_process.setProgram(program);
+    m_process.setArguments(arguments);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_process.start();
+    if (!m_process.waitForStarted(kHelperWaitMs))
+        return false;
+    if (readyLine.isEmpty())
+        return true;
+    const QDeadlineTimer deadline(kHelperWaitMs);
+    while (!lines().contains(QString::fromUtf8(readyLine))) {
+        if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+    }
+    return true;
+}
+
+void HelperProcess::stop()
+{
+    const qint64 group = m_process.processId();
+    if (m_process.state() == QProcess::NotRunning || group <= 0)
+        return;
+    ::kill(-static_cast<pid_t>(group), SIGTERM);
+    if (!m_process.waitForFinished(kHelperWaitMs)) {
+        ::kill(-static_cast<pid_t>(group), SIGKILL);
+        m_process.waitForFinished(kHelperWaitMs);
+    }
+}
+
+QStringList HelperProcess::lines()
+{
+    while (m_process.canReadLine())
+        m_lines.append(QString::fromUtf8(m_process.readLine()).trimmed());
+    return m_lines;
+}
+
+bool FakeStatusNotifierWatcher::start()
+{
+    return m_process.start(QStringLiteral(FAKE_STATUS_NOTIFIER_WATCHER), {}, "ready");
+}
+
+QStringList FakeStatusNotifierWatcher::items()
+{
+    QStringList items;
+    for (const QString &line : m_process.lines()) {
+        const QString item = line.section(QLatin1Char(' '), 1);
+        if (line.startsWith(QLatin1String("registered ")))
+            items.append(item);
+        else if (line.startsWith(QLatin1String("unregistered ")))
+            items.removeAll(item);
+    }
+    return items;
+}
+
+static QCoro::Task<QDBusMessage> send(QDBusMessage message)
+{
+    co_return co_await QDBusConnection::sessionBus().asyncCall(message, kHelperWaitMs);
+}
+
+static QDBusMessage call(const QString &item, const QString &interface, const QString &method, const QVariantList &arguments)
+{
+    const qsizetype slash = item.indexOf(QLatin1Char('/'));
+    QDBusMessage message = QDBusMessage::createMethodCall(item.left(slash), item.mid(slash), interface, method);
+    message.setArguments(arguments);
+    return runTask(send(message), kHelperWaitMs + 5000);
+}
+
+QDBusMessage callItem(const QString &item, const QString &method, const QVariantList &arguments)
+{
+    return call(item, QStringLiteral("org.kde.StatusNotifierItem"), method, arguments);
+}
+
+QVariant itemProperty(const QString &item, const QString &name)
+{
+    const QDBusMessage answer = call(item, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                     {QStringLiteral("org.kde.StatusNotifierItem"), name});
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        return {};
+    return answer.arguments().first().value<QDBusVariant>().variant();
+}
+
+QList<QImage> iconPixmaps(const QVariant &property)
+{
+    QList<QImage> images;
+    const QDBusArgument argument = property.value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        qint32 width = 0;
+        qint32 height = 0;
+        QByteArray data;
+        argument.beginStructure();
+        argument >> width >> height >> data;
+        argument.endStructure();
+        if (width <= 0 || height <= 0 || data.size() != qsizetype(width) * height * 4)
+            continue;
+        QImage image(width, height, QImage::Format_ARGB32);
+        qFromBigEndian<quint32>(data.constData(), qsizetype(width) * height, image.bits());
+        images.append(image);
+    }
+    argument.endArray();
+    return images;
+}
+
+ShownMenus::ShownMenus()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+ShownMenus::~ShownMenus()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool ShownMenus::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        if (auto *menu = qobject_cast<QMenu *>(watched))
+            menus.append(menu);
+    }
+    return false;
+}
+
+std::optional<QString> xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(kHelperWaitMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+bool clickAt(const QPoint &globalPosition, int button)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(globalPosition.x()),
+                    QString::number(globalPosition.y()), QStringLiteral("click"), QString::number(button)})
+        .has_value();
+}

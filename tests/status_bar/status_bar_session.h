@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDBusMessage>
+#include <QImage>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QPoint>
+#include <QProcess>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// Hang guard for helper programs and calls to them.
+inline constexpr int kHelperWaitMs = 15000;
+
+// A helper program in a process group of its own; stopping it ends the whole group.
+class HelperProcess
+{
+public:
+    HelperProcess() = default;
+    ~HelperProcess();
+    HelperProcess(const HelperProcess &) = delete;
+    HelperProcess &operator=(const HelperProcess &) = delete;
+
+    // Starts `program`; with `readyLine`, returns once the program printed that line.
+    bool start(const QString &program, const QStringList &arguments, const QByteArray &readyLine = {});
+    void stop();
+    // Every line printed so far, in order.
+    QStringList lines();
+    QProcess &process() { return m_process; }
+
+private:
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+// The recording StatusNotifierWatcher (fake_status_notifier_watcher) on the session bus.
+class FakeStatusNotifierWatcher
+{
+public:
+    bool start();
+    // The items registered now, each "bus-name/object-path".
+    QStringList items();
+
+private:
+    HelperProcess m_process;
+};
+
+// A method call to the item `item` ("bus-name/object-path"), answered while the event loop runs,
+// so the item may live in this very process.
+QDBusMessage callItem(const QString &item, const QString &method, const QVariantList &arguments = {});
+// A property of the item's org.kde.StatusNotifierItem interface.
+QVariant itemProperty(const QString &item, const QString &name);
+// The images of an IconPixmap property (ARGB32 in network byte order on the bus).
+QList<QImage> iconPixmaps(const QVariant &property);
+
+// Notes every menu this process shows while it lives, however briefly the menu stays open.
+class ShownMenus : public QObject
+{
+public:
+    ShownMenus();
+    ~ShownMenus() override;
+    QList<QPointer<QMenu>> menus;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Runs xdotool with `arguments`; its output, or nothing when it failed.
+std::optional<QString> xdotool(const QStringList &arguments);
+// Moves the pointer to `globalPosition` and clicks `button` there; false when xdotool failed.
+bool clickAt(const QPoint &globalPosition, int button = 1);

@@ -1,0 +1,398 @@
+// SPDX-License-Identifier: MIT
+// The status-bar icon and menu against a recording status bar, and the root step that starts
+// them from the "show_tray_menu" setting.
+#include "core/plugin_registry.h"
+#include "core/platform_error.h"
+#include "core/spawn.h"
+#include "my_app.h"
+#include "services/setting_service.h"
+#include "services/system_tray.h"
+#include "status_bar_fakes.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+
+#include <QtTest>
+
+using namespace fennory;
+
+static const QStringList kSetUpCalls{
+    QStringLiteral("window receiver"), QStringLiteral("announce window control"), QStringLiteral("status item receiver"),
+    QStringLiteral("create icon"),     QStringLiteral("menu receiver"),           QStringLiteral("build menu"),
+    QStringLiteral("attach menu"),
+};
+
+// Whether a spawned task has finished, through a flag it sets last.
+static QCoro::Task<> runAndFlag(bool enable, bool *finished)
+{
+    co_await initSystemTray(enable);
+    *finished = true;
+}
+
+class TestSystemTray : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<RecordingStatusBar> m_bar;
+    std::shared_ptr<RecordingAnalytics> m_analytics;
+    std::shared_ptr<RecordingApplicationExit> m_exit;
+    std::shared_ptr<FakePreferencesStore> m_store;
+    std::shared_ptr<FakeClipboardWatcher> m_watcher;
+
+    // The handler's own lines, without what else the debug log carries.
+    static QStringList eventLines(const LogCapture &log)
+    {
+        return log.lines().filter(QStringLiteral("eventName:"));
+    }
+
+    // Sets the icon up completely, then forgets the calls that took.
+    void setUp()
+    {
+        runTask(initSystemTray(true));
+        m_bar->calls.clear();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        auto &registry = PluginRegistry::instance();
+        registry.clear();
+        m_bar = std::make_shared<RecordingStatusBar>();
+        m_analytics = std::make_shared<RecordingAnalytics>();
+        m_exit = std::make_shared<RecordingApplicationExit>();
+        m_store = std::make_shared<FakePreferencesStore>();
+        m_watcher = std::make_shared<FakeClipboardWatcher>();
+        registry.add<StatusBarService>(QStringLiteral("status_bar"), m_bar);
+        registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
+        registry.add<ApplicationExit>(QStringLiteral("application_exit"), m_exit);
+        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
+        registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), m_watcher);
+    }
+
+    void cleanup()
+    {
+        // Lets whatever still waits on the fakes finish before they go.
+        m_bar->held.open();
+        m_bar->unawaited.open();
+        m_store->boolReadGate.open();
+        drainEvents();
+    }
+
+    void setsUpIconMenuThenHandler_data()
+    {
+        QTest::addColumn<bool>("iconShown");
+        QTest::newRow("status bar took the icon") << true;
+        QTest::newRow("no status bar") << false;
+    }
+
+    void setsUpIconMenuThenHandler()
+    {
+        QFETCH(bool, iconShown);
+        m_bar->iconAnswer = iconShown;
+        // Nothing waits for the announcement.
+        m_bar->unawaited.closed = true;
+        runTask(initSystemTray(true));
+
+        QCOMPARE(m_bar->calls, kSetUpCalls);
+        QCOMPARE(m_bar->icons.size(), 1);
+        const StatusIconOptions icon = m_bar->icons.first();
+        QCOMPARE(icon.image, QStringLiteral("assets/app_icon.png"));
+        QVERIFY(icon.isTemplate);
+        QCOMPARE(icon.title, QString());
+        QCOMPARE(icon.toolTip, QString());
+
+        using Kind = StatusBarMenuItem::Kind;
+        const QList<StatusBarMenuItem> expectedMenu{
+            {Kind::item, QStringLiteral("Show"), true},
+            {Kind::item, QStringLiteral("Hide"), true},
+            {Kind::separator, QString(), true},
+            {Kind::item, QStringLiteral("Quit Fennory"), true},
+        };
+        QCOMPARE(m_bar->builtMenus.size(), 1);
+        QCOMPARE(m_bar->menus.value(m_bar->builtMenus.first()), expectedMenu);
+        QCOMPARE(m_bar->attachedMenu, std::optional<int>(m_bar->builtMenus.first()));
+
+        // The handler is in place: a click opens the menu.
+        m_bar->calls.clear();
+        m_bar->sendEvent(QStringLiteral("click"));
+        QCOMPARE(m_bar->calls, QStringList{QStringLiteral("pop up menu")});
+    }
+
+    void statusItemEvents_data()
+    {
+        QTest::addColumn<QString>("eventName");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("click opens the menu") << QStringLiteral("click") << QStringList{QStringLiteral("pop up menu")};
+        QTest::newRow("right-click shows the window")
+            << QStringLiteral("right-click") << QStringList{QStringLiteral("show window")};
+        QTest::newRow("double-click") << QStringLiteral("double-click") << QStringList();
+        QTest::newRow("names are exact") << QStringLiteral("Click") << QStringList();
+        QTest::newRow("empty name") << QString() << QStringList();
+    }
+
+    void statusItemEvents()
+    {
+        QFETCH(QString, eventName);
+        QFETCH(QStringList, calls);
+        setUp();
+        LogCapture log;
+        // The window command and the pop-up are not waited for.
+        m_bar->unawaited.closed = true;
+        m_bar->sendEvent(eventName);
+        drainEvents();
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("eventName: ") + eventName});
+        QCOMPARE(m_bar->calls, calls);
+        QVERIFY(m_analytics->names.isEmpty());
+    }
+
+    void menuEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("turns");
+        // Analytics reaches the client one turn after it is started, so its line follows the
+        // mark of the call made just before it was started and precedes the next call's mark.
+        QTest::newRow("Show") << QStringLiteral("Show")
+                              << QStringList{QStringLiteral("show window"), QStringLiteral("log: Show the main window"),
+                                             QStringLiteral("after show window"),
+                                             QStringLiteral("analytics show_from_tray"),
+                                             QStringLiteral("after log: Show the main window")};
+        QTest::newRow("Hide") << QStringLiteral("Hide")
+                              << QStringList{QStringLiteral("hide window"), QStringLiteral("log: Hide the main window"),
+                                             QStringLiteral("after hide window"),
+                                             QStringLiteral("analytics hide_from_tray"),
+                                             QStringLiteral("after log: Hide the main window")};
+        QTest::newRow("Quit Fennory")
+            << QStringLiteral("Quit Fennory")
+            << QStringList{QStringLiteral("close window"),
+                           QStringLiteral("log: Quit the application."),
+                           QStringLiteral("exit request SystemNavigator.pop"),
+                           QStringLiteral("after close window"),
+                           QStringLiteral("after log: Quit the application."),
+                           QStringLiteral("analytics quit_from_tray"),
+                           QStringLiteral("after exit request SystemNavigator.pop")};
+        QTest::newRow("separator") << QString() << QStringList();
+    }
+
+    void menuEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, turns);
+        setUp();
+        TurnLog log;
+        log.markTurns = true;
+        m_bar->log = &log;
+        m_analytics->log = &log;
+        m_exit->log = &log;
+        // The window commands are not waited for: the rest of the entry's work goes on.
+        m_bar->unawaited.closed = true;
+        {
+            DebugLinesInto lines(&log);
+            QVERIFY(m_bar->select(entry));
+            drainEvents();
+        }
+        QCOMPARE(log.calls, turns);
+        const int events = turns.filter(QStringLiteral("analytics ")).size();
+        QCOMPARE(m_analytics->parameters, QList<QVariantMap>(events, QVariantMap()));
+        m_bar->log = nullptr;
+        m_analytics->log = nullptr;
+        m_exit->log = nullptr;
+    }
+
+    void eventsBeforeTheHandlerAreDropped_data()
+    {
+        QTest::addColumn<QString>("heldAt");
+        QTest::newRow("icon creation") << QStringLiteral("create icon");
+        QTest::newRow("menu building") << QStringLiteral("build menu");
+        QTest::newRow("menu attaching") << QStringLiteral("attach menu");
+    }
+
+    void eventsBeforeTheHandlerAreDropped()
+    {
+        QFETCH(QString, heldAt);
+        LogCapture log;
+        m_bar->holdAt = heldAt;
+        bool finished = false;
+        spawn(runAndFlag(true, &finished), "status-bar set-up");
+        QVERIFY(!finished);
+        QCOMPARE(m_bar->calls.last(), heldAt);
+
+        m_bar->sendEvent(QStringLiteral("right-click"));
+        m_bar->sendEvent(QStringLiteral("click"));
+        m_bar->held.open();
+        drainEvents();
+        QVERIFY(finished);
+        QCOMPARE(m_bar->calls, kSetUpCalls);
+        QVERIFY(eventLines(log).isEmpty());
+
+        m_bar->sendEvent(QStringLiteral("click"));
+        QCOMPARE(eventLines(log), QStringList{QStringLiteral("eventName: click")});
+        QCOMPARE(m_bar->calls.last(), QStringLiteral("pop up menu"));
+    }
+
+    void laterSetUpTakesOver()
+    {
+        setUp();
+        setUp();
+        QCOMPARE(m_bar->windowReceivers.size(), 2);
+        QCOMPARE(m_bar->statusItemReceivers.size(), 2);
+        QCOMPARE(m_bar->menuReceivers.size(), 2);
+        QVERIFY(m_bar->windowReceivers.at(0) != m_bar->windowReceivers.at(1));
+        QVERIFY(m_bar->statusItemReceivers.at(0) != m_bar->statusItemReceivers.at(1));
+        QVERIFY(m_bar->menuReceivers.at(0) != m_bar->menuReceivers.at(1));
+        QCOMPARE(m_bar->builtMenus.size(), 2);
+        QCOMPARE(m_bar->attachedMenu, std::optional<int>(m_bar->builtMenus.at(1)));
+
+        LogCapture log;
+        m_bar->sendEvent(QStringLiteral("right-click"));
+        QCOMPARE(eventLines(log), QStringList{QStringLiteral("eventName: right-click")});
+        QCOMPARE(m_bar->calls, QStringList{QStringLiteral("show window")});
+
+        // The first menu's entries mean nothing to the second menu.
+        m_bar->calls.clear();
+        m_bar->selectIn(m_bar->builtMenus.at(0), 0);
+        drainEvents();
+        QVERIFY(m_bar->calls.isEmpty());
+        QVERIFY(m_analytics->names.isEmpty());
+        QVERIFY(m_bar->select(QStringLiteral("Show")));
+        QCOMPARE(m_bar->calls, QStringList{QStringLiteral("show window")});
+    }
+
+    void earlierHandlerStopsAtOnceWhenANewSetUpStarts()
+    {
+        setUp();
+        LogCapture log;
+        m_bar->holdAt = QStringLiteral("create icon");
+        bool finished = false;
+        spawn(runAndFlag(true, &finished), "status-bar set-up");
+        QVERIFY(!finished);
+
+        // The new status item has no handler yet, and the earlier one no longer gets events.
+        m_bar->sendEvent(QStringLiteral("right-click"));
+        QVERIFY(eventLines(log).isEmpty());
+        QVERIFY(!m_bar->calls.contains(QStringLiteral("show window")));
+
+        m_bar->held.open();
+        drainEvents();
+        QVERIFY(finished);
+        m_bar->sendEvent(QStringLiteral("right-click"));
+        QCOMPARE(eventLines(log), QStringList{QStringLiteral("eventName: right-click")});
+        QCOMPARE(m_bar->calls.count(QStringLiteral("show window")), 1);
+    }
+
+    void disabledRemovesTheIconAndBuildsNoMenu()
+    {
+        LogCapture log;
+        // The removal is not waited for.
+        m_bar->unawaited.closed = true;
+        runTask(initSystemTray(false));
+        QCOMPARE(m_bar->calls, (QStringList{QStringLiteral("window receiver"), QStringLiteral("announce window control"),
+                                            QStringLiteral("status item receiver"), QStringLiteral("remove icon")}));
+        QVERIFY(m_bar->menuReceivers.isEmpty());
+
+        m_bar->sendEvent(QStringLiteral("click"));
+        QVERIFY(eventLines(log).isEmpty());
+        QCOMPARE(m_bar->calls.last(), QStringLiteral("remove icon"));
+    }
+
+    void failedStepEndsTheSetUp_data()
+    {
+        QTest::addColumn<QString>("failingStep");
+        QTest::newRow("icon creation") << QStringLiteral("create icon");
+        QTest::newRow("menu building") << QStringLiteral("build menu");
+        QTest::newRow("menu attaching") << QStringLiteral("attach menu");
+    }
+
+    void failedStepEndsTheSetUp()
+    {
+        QFETCH(QString, failingStep);
+        LogCapture log;
+        m_bar->failAt = failingStep;
+        try {
+            runTask(initSystemTray(true));
+            QFAIL("the set-up went on past a failed step");
+        } catch (const PlatformError &error) {
+            QCOMPARE(error.call(), failingStep);
+        }
+        QCOMPARE(m_bar->calls, kSetUpCalls.mid(0, kSetUpCalls.indexOf(failingStep) + 1));
+
+        m_bar->sendEvent(QStringLiteral("click"));
+        m_bar->sendEvent(QStringLiteral("right-click"));
+        QVERIFY(eventLines(log).isEmpty());
+        QCOMPARE(m_bar->calls.last(), failingStep);
+    }
+
+    void spawnedSetUpReportsItsFailure()
+    {
+        LogCapture log;
+        m_bar->failAt = QStringLiteral("build menu");
+        spawn(initSystemTray(true), "status-bar initialisation");
+        drainEvents();
+        QCOMPARE(log.lines().filter(QStringLiteral("Unhandled error in status-bar initialisation: build menu")).size(), 1);
+    }
+
+    void rootStartsTheStatusBarFromTheSetting_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<bool>("statusBar");
+        QTest::newRow("never set") << QVariant() << false << true;
+        QTest::newRow("on") << QVariant(true) << false << true;
+        QTest::newRow("off") << QVariant(false) << false << false;
+        QTest::newRow("unreadable") << QVariant() << true << false;
+    }
+
+    void rootStartsTheStatusBarFromTheSetting()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, unreadable);
+        QFETCH(bool, statusBar);
+        if (stored.isValid())
+            m_store->values[preference::showTrayMenu] = stored;
+        m_store->failReads = unreadable;
+        // The store answers on later turns: the root's other steps must not wait for it.
+        m_store->yieldEachCall = true;
+        TurnLog calls;
+        m_store->log = m_watcher->log = m_bar->log = &calls;
+
+        MyApp root;
+        root.initState();
+        drainEvents(20);
+
+        const QStringList rootSteps{QStringLiteral("preferences load"), QStringLiteral("watcher add listener"),
+                                    QStringLiteral("watcher start"), QStringLiteral("read show_tray_menu")};
+        QCOMPARE(calls.calls, statusBar ? rootSteps + kSetUpCalls : rootSteps);
+        QCOMPARE(m_bar->calls.isEmpty(), !statusBar);
+        QVERIFY(m_watcher->started);
+        m_store->log = m_watcher->log = m_bar->log = nullptr;
+    }
+
+    void rootStepsDoNotDependOnEachOther()
+    {
+        // Neither a missing watcher nor a failing status bar keeps the other from starting.
+        PluginRegistry::instance().clear();
+        PluginRegistry::instance().add<StatusBarService>(QStringLiteral("status_bar"), m_bar);
+        PluginRegistry::instance().add<PreferencesStore>(QStringLiteral("preferences"), m_store);
+        LogCapture log;
+        {
+            MyApp root;
+            root.initState();
+            drainEvents();
+            QCOMPARE(m_bar->calls, kSetUpCalls);
+        }
+
+        PluginRegistry::instance().add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), m_watcher);
+        m_bar->failAt = QStringLiteral("create icon");
+        MyApp root;
+        root.initState();
+        drainEvents();
+        QVERIFY(m_watcher->started);
+        QCOMPARE(m_watcher->listeners, QList<ClipboardListener *>{&root});
+        const QStringList errors = log.lines().filter(QStringLiteral("Unhandled error in "));
+        QCOMPARE(errors.size(), 3);
+        QVERIFY(errors.at(0).startsWith(QStringLiteral("Unhandled error in clipboard watcher registration: plugin lookup")));
+        QVERIFY(errors.at(1).startsWith(QStringLiteral("Unhandled error in clipboard watcher start: plugin lookup")));
+        QVERIFY(errors.at(2).startsWith(QStringLiteral("Unhandled error in status-bar initialisation: create icon")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSystemTray)
+#include "tst_system_tray.moc"

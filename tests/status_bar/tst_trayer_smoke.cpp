@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+// The icon in a real XEmbed tray: trayer under openbox on a private X server, with no
+// StatusNotifierWatcher on the bus, clicked with xdotool.
+#include "core/plugin_registry.h"
+#include "services/system_tray.h"
+#include "status_bar/qt_status_bar_service.h"
+#include "status_bar_fakes.h"
+#include "status_bar_session.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QtTest>
+
+using namespace fennory;
+
+static const QString kNoHost = QStringLiteral("no status-bar host; start Fennory again to bring its window back");
+
+static QMenu *openMenu()
+{
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+// openbox announces its desktops on the root window once it manages the screen.
+static bool windowManagerRunning()
+{
+    return xdotool({QStringLiteral("get_num_desktops")}).has_value();
+}
+
+class TestTrayerSmoke : public QObject
+{
+    Q_OBJECT
+
+    HelperProcess m_openbox;
+    HelperProcess m_trayer;
+    QWidget m_window;
+    std::shared_ptr<RecordingAnalytics> m_analytics = std::make_shared<RecordingAnalytics>();
+    QSystemTrayIcon *m_icon = nullptr;
+
+    // Puts the pointer on the middle of the icon; true once the icon has it. trayer lays its icons
+    // out again after taking one, so the place is only known once the pointer entered the icon.
+    bool pointAtIcon()
+    {
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        const auto trayWindow = std::find_if(windows.begin(), windows.end(), [](const QWidget *window) {
+            return window->inherits("QSystemTrayIconSys");
+        });
+        const QPoint centre = m_icon->geometry().center();
+        if (trayWindow == windows.end() || !xdotool({QStringLiteral("mousemove"),
+                                                      QString::number(centre.x()), QString::number(centre.y())}))
+            return false;
+        QCoreApplication::processEvents();
+        return (*trayWindow)->underMouse() && m_icon->geometry().center() == centre;
+    }
+
+    bool clickIcon(int button)
+    {
+        if (!QTest::qWaitFor([this] { return pointAtIcon(); }, kHelperWaitMs))
+            return false;
+        return xdotool({QStringLiteral("click"), QString::number(button)}).has_value();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char *program : {"openbox", "trayer", "xdotool"})
+            QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty(), program);
+        QVERIFY(m_openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}));
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), kHelperWaitMs);
+        m_window.setWindowTitle(QStringLiteral("main window"));
+        auto &registry = PluginRegistry::instance();
+        registry.clear();
+        registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<QtStatusBarService>(&m_window));
+        registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
+        registry.add<ApplicationExit>(QStringLiteral("application_exit"), std::make_shared<RecordingApplicationExit>());
+    }
+
+    void cleanup()
+    {
+        if (QMenu *menu = openMenu())
+            menu->close();
+        m_window.hide();
+    }
+
+    void cleanupTestCase()
+    {
+        PluginRegistry::instance().clear();
+    }
+
+    void missingTrayIsReportedOnce()
+    {
+        LogCapture log;
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        runTask(initSystemTray(true));
+        runTask(initSystemTray(true));
+        QCOMPARE(log.lines().filter(kNoHost).size(), 1);
+    }
+
+    void iconMovesIntoATrayThatStartsLater()
+    {
+        QVERIFY(m_trayer.start(QStringLiteral("trayer"),
+                               {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                                QStringLiteral("--height"), QStringLiteral("32"), QStringLiteral("--SetDockType"),
+                                QStringLiteral("true"), QStringLiteral("--SetPartialStrut"), QStringLiteral("true")}));
+        const QList<QSystemTrayIcon *> icons = m_window.findChildren<QSystemTrayIcon *>();
+        QCOMPARE(icons.size(), 1);
+        m_icon = icons.first();
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), kHelperWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_icon->geometry().isValid() && !m_icon->geometry().isEmpty(), kHelperWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(pointAtIcon(), kHelperWaitMs);
+    }
+
+    void leftClickOpensTheMenu()
+    {
+        QVERIFY(m_icon);
+        LogCapture log;
+        ShownMenus shown;
+        QVERIFY(clickIcon(1));
+        QTRY_VERIFY_WITH_TIMEOUT(openMenu(), kHelperWaitMs);
+        QCOMPARE(shown.menus, QList<QPointer<QMenu>>{openMenu()});
+        QStringList labels;
+        for (const QAction *action : openMenu()->actions())
+            labels.append(action->isSeparator() ? QStringLiteral("--") : action->text());
+        QCOMPARE(labels, (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
+                                      QStringLiteral("Quit Fennory")}));
+        QVERIFY(!m_window.isVisible());
+        QCOMPARE(log.count(QStringLiteral("eventName: click")), 1);
+
+        // An entry of that menu, clicked.
+        QMenu *menu = openMenu();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction *show = menu->actions().first();
+        QVERIFY(clickAt(menu->mapToGlobal(menu->actionGeometry(show).center()), 1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_analytics->names, QStringList{QStringLiteral("show_from_tray")}, kHelperWaitMs);
+        QVERIFY(m_window.isVisible());
+    }
+
+    void rightClickShowsTheWindowOnly()
+    {
+        QVERIFY(m_icon);
+        LogCapture log;
+        ShownMenus shown;
+        QVERIFY(clickIcon(3));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window.isVisible(), kHelperWaitMs);
+        // Qt opens a context menu it was given in the same click, before it reports the click.
+        QVERIFY2(shown.menus.isEmpty(), "a right click opened a menu");
+        QCOMPARE(log.count(QStringLiteral("eventName: right-click")), 1);
+    }
+};
+
+QTEST_MAIN(TestTrayerSmoke)
+#include "tst_trayer_smoke.moc"
