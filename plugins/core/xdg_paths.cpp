@@ -15,7 +15,8 @@ QString homeFolder()
     return QDir::cleanPath(home);
 }
 
-// An XDG variable counts only when it holds an absolute path, as the specification says.
+// An XDG variable counts only when it holds an absolute path; a relative one is ignored, as the
+// XDG base directory rules require.
 static QString xdgFolder(const char *variable, const QString &belowHome)
 {
     const QString value = qEnvironmentVariable(variable);
