@@ -32,7 +32,9 @@ WindowOptions mainWindowOptions()
 
 static QCoro::Task<> onReadyToShow()
 {
-    if (!co_await settingShowMainWindow())
+    // Awaited into a variable: GCC 12 miscompiles a co_await that suspends inside an if condition.
+    const bool showWindow = co_await settingShowMainWindow();
+    if (!showWindow)
         co_return;
     spawn(localNotifications().initialise(initialisationSettings()), "notification initialisation");
     WindowService &windows = platform<WindowService>();

@@ -19,7 +19,8 @@ namespace fennory {
 // The menu is never handed to Qt as the icon's context menu: Qt would open it by itself on an
 // XEmbed right click, and an exported dbusmenu is opened by StatusNotifier hosts on a right
 // click. The application opens it on a left click instead (popUpMenu), as a popup window at the
-// pointer, and a right click only shows the main window.
+// pointer, and a right click only shows the main window. Hosts that show nothing but an exported
+// menu and never send Activate (Ayatana application indicators) therefore offer no menu.
 class QtStatusBarService : public QObject, public StatusBarService
 {
     Q_OBJECT
