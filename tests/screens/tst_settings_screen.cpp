@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: MIT
+#include "core/plugin_registry.h"
+#include "screen_fakes.h"
+#include "screens/settings.h"
+#include "services/cleaner.h"
+#include "services/setting_service.h"
+#include "support/fakes.h"
+#include "support/run_task.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace fennory;
+
+// What the page shows, row by row; "" for a control still waiting for its value.
+struct Shown
+{
+    QString copyTries;
+    QList<std::optional<bool>> boxes;
+};
+
+class TestSettingsScreen : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<FakePreferencesStore> m_store;
+    std::shared_ptr<YieldingLaunchAtLogin> m_launch;
+    std::shared_ptr<RecordingStatusBar> m_statusBar;
+    std::shared_ptr<FakeRichClipboard> m_clipboard;
+    std::shared_ptr<FakeClock> m_clock;
+
+    static QComboBox *copyTries(SettingsScreen &screen) { return screen.findChild<QComboBox *>(); }
+    static QList<QCheckBox *> boxes(SettingsScreen &screen) { return screen.findChildren<QCheckBox *>(); }
+
+    static Shown shown(SettingsScreen &screen)
+    {
+        Shown result;
+        QComboBox *combo = copyTries(screen);
+        result.copyTries = combo->isHidden() ? QString() : combo->currentIndex() < 0 ? QStringLiteral("null") : combo->currentText();
+        for (QCheckBox *box : boxes(screen))
+            result.boxes.append(box->isHidden() ? std::nullopt : std::optional<bool>(box->isChecked()));
+        return result;
+    }
+
+    static bool allEmpty(SettingsScreen &screen)
+    {
+        const Shown now = shown(screen);
+        return now.copyTries.isEmpty() && std::all_of(now.boxes.begin(), now.boxes.end(), [](auto box) { return !box; });
+    }
+
+    static void choose(SettingsScreen &screen, const QString &entry)
+    {
+        QComboBox *combo = copyTries(screen);
+        const int index = combo->findText(entry);
+        QVERIFY(index >= 0);
+        // What the popup reports when the user picks an entry.
+        Q_EMIT combo->activated(index);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        auto &registry = PluginRegistry::instance();
+        registry.clear();
+        m_store = std::make_shared<FakePreferencesStore>();
+        m_launch = std::make_shared<YieldingLaunchAtLogin>();
+        m_statusBar = std::make_shared<RecordingStatusBar>();
+        m_clipboard = std::make_shared<FakeRichClipboard>();
+        m_clock = std::make_shared<FakeClock>();
+        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
+        registry.add<LaunchAtLogin>(QStringLiteral("launch_at_login"), m_launch);
+        registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<FakeAppInfo>());
+        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), std::make_shared<RecordingNotifications>());
+        registry.add<AnalyticsClient>(QStringLiteral("analytics"), std::make_shared<RecordingAnalytics>());
+        registry.add<StatusBarService>(QStringLiteral("status_bar"), m_statusBar);
+        registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), m_clipboard);
+        registry.add<Clock>(QStringLiteral("clock"), m_clock);
+        cleanerState() = {};
+    }
+
+    // Lets the reads and writes a test left running finish against its own fakes.
+    void cleanup() { drainEvents(20); }
+
+    void rowsAreLabelledAndDescribed()
+    {
+        SettingsScreen screen;
+        QStringList labels;
+        QStringList descriptions;
+        for (QLabel *label : screen.findChildren<QLabel *>(QStringLiteral("label")))
+            labels.append(label->text());
+        for (QLabel *label : screen.findChildren<QLabel *>(QStringLiteral("description")))
+            descriptions.append(label->text());
+        QCOMPARE(labels, (QStringList{QStringLiteral("Number of copy-actions (\u2318+C)"),
+                                      QStringLiteral("Show notification"), QStringLiteral("Show main window on start"),
+                                      QStringLiteral("Show system tray menu"), QStringLiteral("Autostart")}));
+        QCOMPARE(descriptions,
+                 (QStringList{QStringLiteral("Minimum times you have to copy before we clean formatting."),
+                              QStringLiteral("Show a notification each time Fennory is activated."),
+                              QStringLiteral("Show the main window when the application start up."),
+                              QStringLiteral("Show or hide the system tray menu."),
+                              QStringLiteral("Automatically start Fennory when the computer starts up.")}));
+        QComboBox *combo = copyTries(screen);
+        QStringList entries;
+        for (int i = 0; i < combo->count(); ++i)
+            entries.append(combo->itemText(i));
+        QCOMPARE(entries, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                       QStringLiteral("5"), QStringLiteral("6")}));
+    }
+
+    void toolbarTogglesTheSidebar()
+    {
+        SettingsScreen screen;
+        QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("Settings"));
+        auto *toggle = screen.findChild<QAction *>(QStringLiteral("toggleSidebar"));
+        QVERIFY(toggle);
+        QCOMPARE(toggle->text(), QStringLiteral("Toggle Sidebar"));
+        QSignalSpy requests(&screen, &SettingsScreen::toggleSidebarRequested);
+        toggle->trigger();
+        toggle->trigger();
+        QCOMPARE(requests.size(), 2);
+    }
+
+    void showsStoredValues_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<bool>("launchEnabled");
+        QTest::addColumn<QString>("copyTries");
+        QTest::addColumn<QList<bool>>("checked");
+        QTest::newRow("nothing stored, no autostart") << QVariantMap() << false << QStringLiteral("2")
+                                                      << QList<bool>{false, true, true, false};
+        QTest::newRow("nothing stored, autostart") << QVariantMap() << true << QStringLiteral("2")
+                                                   << QList<bool>{false, true, true, true};
+        QTest::newRow("all changed") << QVariantMap{{QStringLiteral("copy_tries"), qint64(5)},
+                                                    {QStringLiteral("notification"), true},
+                                                    {QStringLiteral("show_main_window"), false},
+                                                    {QStringLiteral("show_tray_menu"), false}}
+                                     << false << QStringLiteral("5") << QList<bool>{true, false, false, false};
+        QTest::newRow("count outside the entries") << QVariantMap{{QStringLiteral("copy_tries"), qint64(9)}} << false
+                                                   << QStringLiteral("null") << QList<bool>{false, true, true, false};
+    }
+
+    void showsStoredValues()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(bool, launchEnabled);
+        QFETCH(QString, copyTries);
+        QFETCH(QList<bool>, checked);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            m_store->values[it.key()] = it.value();
+        m_launch->enabled = launchEnabled;
+        m_store->yieldEachCall = true;
+        SettingsScreen screen;
+        QVERIFY(allEmpty(screen));
+        drainEvents();
+        const Shown now = shown(screen);
+        QCOMPARE(now.copyTries, copyTries);
+        QCOMPARE(now.boxes.size(), checked.size());
+        for (qsizetype i = 0; i < checked.size(); ++i)
+            QCOMPARE(now.boxes.at(i), std::optional<bool>(checked.at(i)));
+    }
+
+    void failedReadsShowTheFallbacks()
+    {
+        m_store->failReads = true;
+        m_launch->enabled = true;
+        PluginRegistry::instance().clear();
+        PluginRegistry::instance().add<PreferencesStore>(QStringLiteral("preferences"), m_store);
+        SettingsScreen screen;
+        drainEvents();
+        const Shown now = shown(screen);
+        QCOMPARE(now.copyTries, QStringLiteral("null"));
+        QCOMPARE(now.boxes, (QList<std::optional<bool>>{true, true, true, false}));
+    }
+
+    void chosenCountIsStoredAndUsedFromTheNextCopy_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("6") << QStringLiteral("6") << qint64(6);
+        QTest::newRow("3") << QStringLiteral("3") << qint64(3);
+        QTest::newRow("the one shown") << QStringLiteral("2") << qint64(2);
+    }
+
+    void chosenCountIsStoredAndUsedFromTheNextCopy()
+    {
+        QFETCH(QString, entry);
+        QFETCH(qint64, count);
+        CallLog log;
+        m_store->log = &log;
+        SettingsScreen screen;
+        drainEvents();
+        choose(screen, entry);
+        drainEvents();
+        QCOMPARE(m_store->values.value(QStringLiteral("copy_tries")), QVariant(count));
+        QVERIFY(log.calls.contains(QStringLiteral("write copy_tries=%1").arg(count)));
+        QCOMPARE(shown(screen).copyTries, entry);
+
+        for (qint64 copy = 1; copy <= count; ++copy) {
+            m_clock->advanceMilliseconds(100);
+            m_clipboard->copy(QStringLiteral("same text"));
+            runTask(handleClipboardData());
+            drainEvents();
+            QCOMPARE(m_clipboard->writes.size(), copy == count ? 1 : 0);
+        }
+    }
+
+    void everyChangeEmptiesAndRefreshesEveryControl_data()
+    {
+        QTest::addColumn<int>("box"); // -1: the copy count
+        QTest::addColumn<QString>("copyTries");
+        QTest::addColumn<QList<bool>>("checked");
+        QTest::newRow("copy count") << -1 << QStringLiteral("4") << QList<bool>{false, true, true, false};
+        QTest::newRow("notification") << 0 << QStringLiteral("2") << QList<bool>{true, true, true, false};
+        QTest::newRow("main window") << 1 << QStringLiteral("2") << QList<bool>{false, false, true, false};
+        QTest::newRow("tray") << 2 << QStringLiteral("2") << QList<bool>{false, true, false, false};
+        QTest::newRow("autostart") << 3 << QStringLiteral("2") << QList<bool>{false, true, true, true};
+    }
+
+    void everyChangeEmptiesAndRefreshesEveryControl()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, copyTries);
+        QFETCH(QList<bool>, checked);
+        m_store->yieldEachCall = true;
+        SettingsScreen screen;
+        drainEvents();
+        QVERIFY(!allEmpty(screen));
+        if (box < 0)
+            choose(screen, QStringLiteral("4"));
+        else
+            boxes(screen).at(box)->click();
+        QVERIFY(allEmpty(screen));
+        drainEvents(10);
+        const Shown now = shown(screen);
+        QCOMPARE(now.copyTries, copyTries);
+        for (qsizetype i = 0; i < checked.size(); ++i)
+            QCOMPARE(now.boxes.at(i), std::optional<bool>(checked.at(i)));
+    }
+
+    void autostartShowsTheStateInForce()
+    {
+        m_launch->failEnable = true;
+        SettingsScreen screen;
+        drainEvents();
+        QCheckBox *autostart = boxes(screen).at(3);
+        QVERIFY(!autostart->isChecked());
+        autostart->click();
+        drainEvents();
+        QVERIFY(!autostart->isHidden());
+        QVERIFY(!m_launch->enabled);
+        QVERIFY(!autostart->isChecked());
+    }
+
+    void trayRowRemovesAndRecreatesTheIcon()
+    {
+        m_store->yieldEachCall = true;
+        SettingsScreen screen;
+        drainEvents();
+        QCheckBox *tray = boxes(screen).at(2);
+        QVERIFY(tray->isChecked());
+
+        tray->click();
+        // The icon goes only once the value is stored.
+        QVERIFY(m_statusBar->calls.isEmpty());
+        drainEvents(10);
+        QCOMPARE(m_store->values.value(QStringLiteral("show_tray_menu")), QVariant(false));
+        QCOMPARE(m_statusBar->calls, QStringList{QStringLiteral("remove icon")});
+        QVERIFY(!tray->isChecked());
+
+        tray->click();
+        drainEvents(10);
+        QCOMPARE(m_store->values.value(QStringLiteral("show_tray_menu")), QVariant(true));
+        QCOMPARE(m_statusBar->calls, (QStringList{QStringLiteral("remove icon"), QStringLiteral("create icon"),
+                                                  QStringLiteral("build menu"), QStringLiteral("attach menu")}));
+        QVERIFY(m_statusBar->iconShown);
+        QVERIFY(tray->isChecked());
+    }
+};
+
+QTEST_MAIN(TestSettingsScreen)
+#include "tst_settings_screen.moc"
