@@ -12,37 +12,14 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
 
 fail() { echo "FAIL ($scenario): $*"; echo "--- Fennory's log:"; cat "$log" 2>/dev/null || true; exit 1; }
-
-# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
-wait_until() {
-  local limit=$1; shift
-  for _ in $(seq $((limit * 20))); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
 
 setting() { mkdir -p "$(dirname "$settings")"; printf '[General]\n%s\n' "$*" | tr ' ' '\n' >"$settings"; }
 stored() { sed -n "s/^$1=//p" "$settings"; }
-targets() { xclip -selection clipboard -o -t TARGETS 2>/dev/null; }
 clipboard_text() { xclip -selection clipboard -o -t UTF8_STRING; }
-has_html() { targets | grep -qx 'text/html'; }
-plain_only() { targets | grep -q . && ! has_html; }
-
-start_fennory() {
-  setsid "$bin/Fennory" >"$log" 2>&1 &
-  pids+=($!)
-  fennory=$!
-  wait_until 10 grep -q 'watching the clipboard' "$log" || fail "Fennory did not start watching the clipboard"
-}
-
-# copy TEXT HTML: another program takes the clipboard with both representations.
-copy() {
-  printf '%s' "$1" >"$work/copy.txt"
-  printf '%s' "$2" >"$work/copy.html"
-  local out=$work/owner.$RANDOM
-  setsid "$bin/clipboard-owner" --text "$work/copy.txt" --html "$work/copy.html" >"$out" 2>&1 &
-  pids+=($!)
-  wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
-}
+start_fennory() { start_fennory_program "$bin/Fennory" "$log"; }
+# copy TEXT HTML
+copy() { copy_with_owner "$bin/clipboard-owner" "$1" "$2"; }
 
 # Copies TEXT twice and waits for Fennory to leave the trimmed text alone on the clipboard.
 copy_twice_and_expect() {

@@ -18,12 +18,7 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
-wait_until() {
-  local limit=$1; shift
-  for _ in $(seq $((limit * 20))); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
 
 setting() { mkdir -p "$(dirname "$settings")"; printf '[General]\nshow_main_window=%s\n' "$1" >"$settings"; }
 window_id() { xdotool search --onlyvisible --name '^Fennory' 2>/dev/null | head -n1; }
@@ -31,13 +26,8 @@ window_shows() { [ -n "$(window_id)" ]; }
 window_hidden() { ! window_shows; }
 alive() { kill -0 "$1" 2>/dev/null; }
 
-# start_fennory LOG: the first instance, in the background; waits until it watches the clipboard.
-start_fennory() {
-  setsid "$fennory_bin" >"$1" 2>&1 &
-  pids+=($!)
-  fennory=$!
-  wait_until 10 grep -q 'watching the clipboard' "$1" || fail "Fennory did not start watching the clipboard"
-}
+# start_fennory LOG: the first instance, in the background.
+start_fennory() { start_fennory_program "$fennory_bin" "$1"; }
 
 # second_launch LOG: a launch in the foreground, which must hand over and end with status 0.
 second_launch() {
@@ -55,17 +45,7 @@ close_main_window() {
   wait_until 10 window_hidden || fail "the window did not close"
 }
 
-copy() {
-  printf '%s' "$1" >"$work/copy.txt"
-  printf '<b>%s</b>' "$1" >"$work/copy.html"
-  local out=$work/owner.$RANDOM
-  setsid "$owner_bin" --text "$work/copy.txt" --html "$work/copy.html" >"$out" 2>&1 &
-  pids+=($!)
-  wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
-}
-
-targets() { xclip -selection clipboard -o -t TARGETS 2>/dev/null; }
-plain_only() { targets | grep -q . && ! targets | grep -qx 'text/html'; }
+copy() { copy_with_owner "$owner_bin" "$1" "<b>$1</b>"; }
 
 case $scenario in
   second_launch_reopens)

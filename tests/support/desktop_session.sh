@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: MIT
+# Shell helpers for tests that drive the built Fennory from outside on a private X server.
+# The sourcing script defines `fail MESSAGE`, the array `pids` (ended in its trap) and `work`.
+
+# wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
+wait_until() {
+  local limit=$1; shift
+  for _ in $(seq $((limit * 20))); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+
+targets() { xclip -selection clipboard -o -t TARGETS 2>/dev/null; }
+has_html() { targets | grep -qx 'text/html'; }
+plain_only() { targets | grep -q . && ! has_html; }
+
+# start_fennory_program PROGRAM LOG: Fennory in the background, its process id in `fennory`; waits until
+# it watches the clipboard.
+start_fennory_program() {
+  setsid "$1" >"$2" 2>&1 &
+  pids+=($!)
+  fennory=$!
+  wait_until 10 grep -q 'watching the clipboard' "$2" || fail "Fennory did not start watching the clipboard"
+}
+
+# copy_with_owner OWNER TEXT HTML: another program takes the clipboard with both representations.
+copy_with_owner() {
+  printf '%s' "$2" >"$work/copy.txt"
+  printf '%s' "$3" >"$work/copy.html"
+  local out=$work/owner.$RANDOM
+  setsid "$1" --text "$work/copy.txt" --html "$work/copy.html" >"$out" 2>&1 &
+  pids+=($!)
+  wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
+}
