@@ -8,6 +8,8 @@
 #include "crash_reporting/guarded_application.h"
 #include "firebase_options.h"
 #include "my_app.h"
+#include "app_shell.h"
+#include "engine_view.h"
 #include "services/notifications.h"
 #include "services/setting_service.h"
 
@@ -51,10 +53,14 @@ static void installCrashHook()
 
 static void mountRoot()
 {
-    auto *root = new MyApp(QCoreApplication::instance());
+    auto *root = new MyApp(sharedState(), QCoreApplication::instance());
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, root, &MyApp::dispose);
     g_root = root;
     root->initState();
+    ApplicationShell *shell = root->build();
+    // Without a host window the shell stays unshown and goes with the root.
+    if (!showInEngineView(shell))
+        QObject::connect(root, &QObject::destroyed, shell, [shell] { delete shell; });
 }
 
 QCoro::Task<> main()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "my_app.h"
 
+#include "app_shell.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
 #include "services/cleaner.h"
@@ -9,8 +10,9 @@
 
 namespace fennory {
 
-MyApp::MyApp(QObject *parent)
+MyApp::MyApp(ProviderContainer &container, QObject *parent)
     : QObject(parent)
+    , m_container(container)
 {
 }
 
@@ -58,6 +60,11 @@ void MyApp::dispose()
         return;
     registry.get<ClipboardWatcher>().removeListener(this);
     spawn(registry.get<ClipboardWatcher>().stop(), "clipboard watcher stop");
+}
+
+ApplicationShell *MyApp::build()
+{
+    return new ApplicationShell(m_container);
 }
 
 } // namespace fennory

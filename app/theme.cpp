@@ -66,6 +66,37 @@ QColor AppTheme::secondaryTextColor() const
     return m_brightness == Brightness::Dark ? QColor(0xFF98989D) : QColor(0xFF8E8E93);
 }
 
+QColor AppTheme::alertColor() const
+{
+    return m_brightness == Brightness::Dark ? QColor(0xFFFF453A) : QColor(0xFFFF3B30);
+}
+
+QPalette AppTheme::palette() const
+{
+    const bool dark = m_brightness == Brightness::Dark;
+    const QColor text = dark ? QColor(255, 255, 255, 217) : QColor(0, 0, 0, 217);
+    const QColor window = dark ? QColor(0xFF323232) : QColor(0xFFECECEC);
+    const QColor base = dark ? QColor(0xFF1E1E1E) : QColor(0xFFFFFFFF);
+    const QColor button = dark ? QColor(0xFF5A5A5A) : QColor(0xFFFFFFFF);
+    const QColor accent = QColor::fromRgba(accentColor);
+    QPalette palette(button, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, dark ? QColor(0xFF2A2A2A) : QColor(0xFFF4F5F5));
+    palette.setColor(QPalette::ToolTipBase, window);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, secondaryTextColor());
+    palette.setColor(QPalette::Highlight, accent);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, dark ? QColor(0xFF0A84FF) : QColor(0xFF007AFF));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, secondaryTextColor());
+    palette.setColor(QPalette::Disabled, QPalette::Text, secondaryTextColor());
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, secondaryTextColor());
+    return palette;
+}
+
 void AppTheme::onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
 {
     if (group == appearanceGroup && key == colorSchemeKey)

@@ -4,6 +4,7 @@
 #include "controllers/provider_container.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <memory>
@@ -34,6 +35,10 @@ public:
 
     // The system grey of secondary text in the current appearance.
     QColor secondaryTextColor() const;
+    // The system red of alerts in the current appearance.
+    QColor alertColor() const;
+    // The window colours of the current appearance, after the macOS light and dark schemes.
+    QPalette palette() const;
 
     static constexpr QRgb accentColor = 0xFF616E7D;
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main.h"
+#include "blurry_container_view_controller.h"
+#include "engine_view.h"
 #include "app_delegate.h"
 #include "main_app_window.h"
 #include "single_instance.h"
@@ -38,6 +40,7 @@ int main(int argc, char *argv[])
 
     MainAppWindow window;
     window.setUp(fennory::PluginRegistry::instance());
+    fennory::attachEngineView(window.contentViewController()->engineViewController);
     fennory::spawn(fennory::main(), "main");
     return application.exec();
 }

@@ -65,7 +65,6 @@ static bool compositorRuns()
 MainAppWindow::MainAppWindow(QWidget *parent)
     : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Fennory - Clean Formatting"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

@@ -5,6 +5,7 @@
 #include "core/spawn.h"
 #include "services/setting_service.h"
 #include "services/system_tray.h"
+#include "theme.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,7 +49,7 @@ QString describe(const std::exception_ptr &error)
 }
 } // namespace
 
-SettingsScreen::SettingsScreen(QWidget *parent)
+SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
 {
     auto *page = new QVBoxLayout(this);
@@ -115,6 +116,7 @@ SettingsScreen::SettingsScreen(QWidget *parent)
     rows->addStretch(1);
     scroll->setWidget(content);
 
+    connect(container.read(themeProvider).get(), &AppTheme::changed, this, &SettingsScreen::build);
     build();
 }
 

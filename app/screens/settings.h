@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "controllers/provider_container.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -14,11 +16,12 @@ namespace fennory {
 
 // The page on which the user changes the five settings. It keeps no values: every build reads
 // them afresh, and every change writes at once, starts its effect and builds the page again.
+// A change of the system appearance builds it again too.
 class SettingsScreen : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SettingsScreen(QWidget *parent = nullptr);
+    explicit SettingsScreen(ProviderContainer &container = sharedState(), QWidget *parent = nullptr);
 
     // Reads all five settings again; each control stays hidden until its value has arrived.
     void build();

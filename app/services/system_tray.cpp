@@ -135,7 +135,7 @@ QCoro::Task<> quitSelected(Window window)
     debugLog(QStringLiteral("Quit the application."));
     spawn(Analytics::analyticsLogEvent(AnalyticsEventType::quit_from_tray), "analytics");
     // Last: the host quits on a later turn, after the work started here.
-    platform<ApplicationExit>().request(QStringLiteral("SystemNavigator.pop"));
+    platform<ApplicationExit>().request(quitRequest);
     co_return;
 }
 

@@ -14,4 +14,7 @@ public:
     virtual void request(const QString &method) = 0;
 };
 
+// The request that ends the application.
+inline const QString quitRequest = QStringLiteral("SystemNavigator.pop");
+
 } // namespace fennory

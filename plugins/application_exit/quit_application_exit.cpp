@@ -10,7 +10,7 @@ namespace fennory {
 
 void QuitApplicationExit::request(const QString &method)
 {
-    if (method != QLatin1String("SystemNavigator.pop")) {
+    if (method != quitRequest) {
         qCWarning(lcPlatform).noquote() << "unknown application request" << method;
         return;
     }

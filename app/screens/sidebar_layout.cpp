@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "screens/sidebar_layout.h"
+
+#include <QMouseEvent>
+#include <QtMath>
+#include <algorithm>
+
+namespace fennory {
+
+// The grip on the sidebar's right edge; while the sidebar is closed it waits at the window's
+// left edge to be dragged out.
+class SidebarEdge : public QWidget
+{
+public:
+    static constexpr int gripWidth = 6;
+
+    explicit SidebarEdge(SidebarLayout *layout)
+        : QWidget(layout)
+        , m_layout(layout)
+    {
+        setCursor(Qt::SizeHorCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        m_pressX = event->globalPosition().x();
+        m_edgeAtPress = m_layout->shownSidebarWidth();
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (event->buttons() & Qt::LeftButton)
+            m_layout->dragEdgeTo(m_edgeAtPress + qRound(event->globalPosition().x() - m_pressX));
+    }
+
+private:
+    SidebarLayout *const m_layout;
+    qreal m_pressX = 0;
+    int m_edgeAtPress = 0;
+};
+
+SidebarLayout::SidebarLayout(QWidget *sidebar, QWidget *pageArea, QWidget *parent)
+    : QWidget(parent)
+    , m_sidebar(sidebar)
+    , m_pageArea(pageArea)
+    , m_edge(new SidebarEdge(this))
+{
+    m_pageArea->setParent(this);
+    m_sidebar->setParent(this);
+    m_pageArea->show();
+    m_edge->raise();
+    m_slide.setDuration(toggleMilliseconds);
+    m_slide.setEasingCurve(QEasingCurve::InOutCubic);
+    connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_slidIn = value.toReal();
+        layOut();
+    });
+}
+
+int SidebarLayout::shownSidebarWidth() const
+{
+    if (width() <= narrowWindowWidth)
+        return 0;
+    return qRound(m_slidIn * m_width);
+}
+
+void SidebarLayout::toggleSidebar()
+{
+    m_open = !m_open;
+    m_slide.stop();
+    m_slide.setStartValue(m_slidIn);
+    m_slide.setEndValue(m_open ? 1.0 : 0.0);
+    m_slide.start();
+}
+
+void SidebarLayout::dragEdgeTo(int x)
+{
+    m_slide.stop();
+    m_open = x >= closingWidth;
+    m_slidIn = m_open ? 1 : 0;
+    if (m_open)
+        m_width = std::clamp(x, minimumSidebarWidth, maximumSidebarWidth);
+    layOut();
+}
+
+void SidebarLayout::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void SidebarLayout::layOut()
+{
+    const int shown = shownSidebarWidth();
+    // The sidebar keeps its width while it slides; only its visible part moves into the window.
+    m_sidebar->setGeometry(shown - m_width, 0, m_width, height());
+    m_sidebar->setVisible(shown > 0);
+    m_pageArea->setGeometry(shown, 0, width() - shown, height());
+    m_edge->setVisible(width() > narrowWindowWidth);
+    m_edge->setGeometry(std::max(0, shown - SidebarEdge::gripWidth / 2), 0, SidebarEdge::gripWidth, height());
+}
+
+} // namespace fennory
