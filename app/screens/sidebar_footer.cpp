@@ -208,6 +208,7 @@ QWidget *SidebarFooter::updateNotice()
     auto *icon = new QLabel(notice);
     icon->setPixmap(updateIcon(m_container.read(themeProvider)->alertColor(), std::max<qreal>(2, devicePixelRatioF())));
     auto *text = new QLabel(QStringLiteral("Update available!"), notice);
+    text->setObjectName(QStringLiteral("updateHeadline"));
     text->setFont(headlineFont(text->font()));
     headline->addWidget(icon);
     headline->addWidget(text, 1);

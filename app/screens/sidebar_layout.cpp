@@ -18,6 +18,7 @@ public:
         : QWidget(layout)
         , m_layout(layout)
     {
+        setObjectName(QStringLiteral("sidebarEdge"));
         setCursor(Qt::SizeHorCursor);
     }
 

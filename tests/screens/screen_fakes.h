@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "application_exit/application_exit.h"
 #include "core/next_turn.h"
+#include "core/platform_error.h"
 #include "status_bar/status_bar_service.h"
 #include "support/fakes.h"
+#include "url_opener/url_opener.h"
+
+#include <QUrl>
+#include <memory>
 
 #include <QStringList>
 
@@ -55,4 +61,57 @@ public:
         co_await fennory::nextTurn();
         co_return co_await FakeLaunchAtLogin::isEnabled();
     }
+};
+
+// Application information whose answers the test hands out one request at a time: each request
+// answers with what `info` held when it was made, once the test releases it.
+class HeldAppInfo : public fennory::AppInfo
+{
+public:
+    fennory::AppInformation info{QStringLiteral("Fennory"), QStringLiteral("1.2.0"), QStringLiteral("7")};
+    QList<std::shared_ptr<Gate>> pending;
+
+    QCoro::Task<fennory::AppInformation> information() override
+    {
+        const fennory::AppInformation answer = info;
+        auto gate = std::make_shared<Gate>();
+        gate->closed = true;
+        pending.append(gate);
+        co_await gate->pass();
+        co_return fennory::AppInformation(answer);
+    }
+
+    void release(qsizetype request) { pending.at(request)->open(); }
+};
+
+// A URL opener that writes down what it was asked, in the shared call log.
+class ScriptedUrlOpener : public fennory::UrlOpener
+{
+public:
+    CallLog *log = nullptr;
+    bool canOpenAnswer = true;
+    bool openAnswer = true;
+    bool failOpen = false;
+
+    QCoro::Task<bool> canOpen(QUrl url) override
+    {
+        log->add(QStringLiteral("can open ") + url.toString());
+        co_await fennory::nextTurn();
+        co_return bool(canOpenAnswer);
+    }
+    QCoro::Task<bool> open(QUrl url) override
+    {
+        log->add(QStringLiteral("open ") + url.toString());
+        co_await fennory::nextTurn();
+        if (failOpen)
+            throw fennory::PlatformError(QStringLiteral("open"), QStringLiteral("refused by the test"));
+        co_return bool(openAnswer);
+    }
+};
+
+class LoggedApplicationExit : public fennory::ApplicationExit
+{
+public:
+    CallLog *log = nullptr;
+    void request(const QString &method) override { log->add(QStringLiteral("exit ") + method); }
 };

@@ -4,6 +4,8 @@
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
 #include "crash_reporting/guarded_application.h"
+#include "app_shell.h"
+#include "engine_view.h"
 #include "firebase_options.h"
 #include "main.h"
 #include "my_app.h"
@@ -13,6 +15,7 @@
 #include "support/log_capture.h"
 #include "support/run_task.h"
 
+#include <QLayout>
 #include <QtTest>
 
 using namespace fennory;
@@ -63,6 +66,7 @@ private Q_SLOTS:
         registry.add<CloudCore>(QStringLiteral("cloud_core"), m_cloud);
         registry.add<CrashReporting>(QStringLiteral("crash_reporting"), m_crashes);
         registry.add<RemoteConfig>(QStringLiteral("remote_config"), m_remote);
+        registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<FakeAppInfo>());
         cleanerState() = {};
         setUiErrorHandler({});
     }
@@ -96,6 +100,23 @@ private Q_SLOTS:
         QVERIFY(options.center);
         QCOMPARE(options.backgroundColor.value().alpha(), 0);
         QCOMPARE(options.skipTaskbar, false);
+    }
+
+    void theShellFillsTheHostsEngineView()
+    {
+        QWidget window;
+        auto *engineView = new QWidget(&window);
+        attachEngineView(engineView);
+        runTask(fennory::main());
+        drainEvents();
+        auto *shell = engineView->findChild<ApplicationShell *>();
+        QVERIFY(shell);
+        QVERIFY(engineView->layout()->indexOf(shell) >= 0);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Fennory - Clean Formatting"));
+        window.resize(640, 395);
+        engineView->resize(640, 395);
+        engineView->layout()->activate();
+        QCOMPARE(shell->size(), QSize(640, 395));
     }
 
     void readyWindowIsShownWhenTheSettingSaysSo_data()

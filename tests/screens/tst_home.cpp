@@ -1,0 +1,458 @@
+// SPDX-License-Identifier: MIT
+// The main window's content: sidebar geometry, page switching, the footer and the update offer.
+#include "cloud/cloud_fakes.h"
+#include "controllers/page_controller.h"
+#include "controllers/remoteconfig_controller.h"
+#include "core/plugin_registry.h"
+#include "screen_fakes.h"
+#include "screens/about.h"
+#include "screens/home.h"
+#include "screens/settings.h"
+#include "screens/sidebar_layout.h"
+#include "services/setting_service.h"
+#include "support/fakes.h"
+#include "support/run_task.h"
+#include "theme.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace fennory;
+
+// The window around the content, as the host's window is around it.
+struct HomeWindow
+{
+    QWidget frame;
+    Home *home;
+
+    HomeWindow(ProviderContainer &state, QSize size)
+    {
+        frame.resize(size);
+        home = new Home(state, &frame);
+        auto *fill = new QVBoxLayout(&frame);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(home);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        settle();
+    }
+
+    void resize(QSize size)
+    {
+        frame.resize(size);
+        QTRY_COMPARE(home->size(), size);
+        settle();
+    }
+
+    static void settle() { drainEvents(10); }
+
+    SidebarLayout *layout() const { return home->sidebarLayout(); }
+    QWidget *sidebar() const { return home->findChild<QWidget *>(QStringLiteral("sidebar")); }
+    QWidget *edge() const { return home->findChild<QWidget *>(QStringLiteral("sidebarEdge")); }
+    QStackedWidget *pageArea() const { return home->findChild<QStackedWidget *>(); }
+    QWidget *footer() const { return home->findChild<QWidget *>(QStringLiteral("footer")); }
+
+    QAbstractButton *item(const QString &label) const
+    {
+        for (auto *button : sidebar()->findChildren<QAbstractButton *>())
+            if (button->text() == label)
+                return button;
+        return nullptr;
+    }
+
+    QString versionLine() const
+    {
+        auto *line = home->findChild<QLabel *>(QStringLiteral("versionLine"));
+        return line ? line->text() : QString();
+    }
+
+    QAbstractButton *downloadButton() const { return home->findChild<QAbstractButton *>(QStringLiteral("downloadNow")); }
+
+    // Presses the sidebar's edge, moves it so that it ends at `x`, and lets go.
+    void dragEdge(QList<int> throughX)
+    {
+        QWidget *grip = edge();
+        const QPoint start = grip->rect().center();
+        const int edgeAtPress = layout()->shownSidebarWidth();
+        auto send = [grip](QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, local, grip->mapToGlobal(local), button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(grip, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        QPoint at = start;
+        for (int x : throughX) {
+            at = start + QPoint(x - edgeAtPress, 0);
+            send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        }
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        settle();
+    }
+};
+
+class TestHome : public QObject
+{
+    Q_OBJECT
+
+    CallLog m_calls;
+    std::shared_ptr<FakePreferencesStore> m_store;
+    std::shared_ptr<FakeAppInfo> m_appInfo;
+    std::shared_ptr<RecordingNotifications> m_notifications;
+    std::shared_ptr<RecordingRemoteConfig> m_remote;
+    std::shared_ptr<ScriptedUrlOpener> m_opener;
+    std::unique_ptr<ProviderContainer> m_state;
+
+    void publish(qint64 latestBuild, const QString &downloadUrl)
+    {
+        m_remote->ints[remote_key::latestVersion] = latestBuild;
+        m_remote->strings[remote_key::downloadUrl] = downloadUrl;
+    }
+
+    qsizetype updatePosts() const
+    {
+        return std::count_if(m_notifications->posts.begin(), m_notifications->posts.end(),
+                             [](const auto &post) { return post.title == QStringLiteral("New Fennory version available!"); });
+    }
+
+    void registerFakes(std::shared_ptr<AppInfo> appInfo)
+    {
+        auto &registry = PluginRegistry::instance();
+        registry.clear();
+        auto exit = std::make_shared<LoggedApplicationExit>();
+        exit->log = &m_calls;
+        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
+        registry.add<LaunchAtLogin>(QStringLiteral("launch_at_login"), std::make_shared<FakeLaunchAtLogin>());
+        registry.add<AppInfo>(QStringLiteral("app_info"), std::move(appInfo));
+        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
+        registry.add<AnalyticsClient>(QStringLiteral("analytics"), std::make_shared<RecordingAnalytics>());
+        registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<RecordingStatusBar>());
+        registry.add<RemoteConfig>(QStringLiteral("remote_config"), m_remote);
+        registry.add<UrlOpener>(QStringLiteral("url_opener"), m_opener);
+        registry.add<ApplicationExit>(QStringLiteral("application_exit"), exit);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_calls = {};
+        m_store = std::make_shared<FakePreferencesStore>();
+        m_store->log = &m_calls;
+        m_appInfo = std::make_shared<FakeAppInfo>();
+        m_notifications = std::make_shared<RecordingNotifications>();
+        m_remote = std::make_shared<RecordingRemoteConfig>();
+        m_opener = std::make_shared<ScriptedUrlOpener>();
+        m_opener->log = &m_calls;
+        registerFakes(m_appInfo);
+        publish(0, QString());
+        // Every test plays a new process: page, theme and remote values start afresh.
+        m_state = std::make_unique<ProviderContainer>();
+    }
+
+    void cleanup() { drainEvents(20); }
+
+    void opensOnAboutWithTheSidebarAt200()
+    {
+        HomeWindow window(*m_state, QSize(640, 395));
+        QCOMPARE(window.layout()->shownSidebarWidth(), 200);
+        QCOMPARE(window.sidebar()->geometry(), QRect(0, 0, 200, 395));
+        QCOMPARE(window.pageArea()->geometry(), QRect(200, 0, 440, 395));
+        QVERIFY(qobject_cast<AboutScreen *>(window.pageArea()->currentWidget()));
+        QVERIFY(window.item(QStringLiteral("About"))->isChecked());
+        QVERIFY(!window.item(QStringLiteral("Settings"))->isChecked());
+        // The title bar's room above the first item.
+        QCOMPARE(window.item(QStringLiteral("About"))->mapTo(window.sidebar(), QPoint(0, 0)).y(), Home::spaceAboveItems);
+        QVERIFY(window.item(QStringLiteral("Settings"))->y() > window.item(QStringLiteral("About"))->y());
+    }
+
+    void narrowWindowsGiveThePageAreaTheWholeWidth_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("shownWidth");
+        QTest::newRow("556") << 556 << 0;
+        QTest::newRow("557") << 557 << 300;
+        QTest::newRow("400") << 400 << 0;
+        QTest::newRow("900") << 900 << 300;
+    }
+
+    void narrowWindowsGiveThePageAreaTheWholeWidth()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, shownWidth);
+        HomeWindow window(*m_state, QSize(640, 395));
+        window.dragEdge({300});
+        window.resize(QSize(windowWidth, 395));
+        QCOMPARE(window.layout()->shownSidebarWidth(), shownWidth);
+        QCOMPARE(window.sidebar()->isVisible(), shownWidth > 0);
+        QCOMPARE(window.pageArea()->geometry(), QRect(shownWidth, 0, windowWidth - shownWidth, 395));
+        // Wide again: the sidebar comes back at the width the user gave it.
+        window.resize(QSize(640, 395));
+        QCOMPARE(window.layout()->shownSidebarWidth(), 300);
+    }
+
+    void draggingTheEdge_data()
+    {
+        QTest::addColumn<QList<int>>("through");
+        QTest::addColumn<int>("shownWidth");
+        QTest::addColumn<int>("sidebarWidth");
+        QTest::newRow("to 90 closes it") << QList<int>{150, 90} << 0 << 200;
+        QTest::newRow("to 99 closes it") << QList<int>{99} << 0 << 200;
+        QTest::newRow("to 100 keeps it at 200") << QList<int>{100} << 200 << 200;
+        QTest::newRow("released at 150 is 200") << QList<int>{150} << 200 << 200;
+        QTest::newRow("to 250") << QList<int>{250} << 250 << 250;
+        QTest::newRow("beyond 400 is 400") << QList<int>{450} << 400 << 400;
+        QTest::newRow("closed and out again in one drag") << QList<int>{320, 60, 280} << 280 << 280;
+    }
+
+    void draggingTheEdge()
+    {
+        QFETCH(QList<int>, through);
+        QFETCH(int, shownWidth);
+        QFETCH(int, sidebarWidth);
+        HomeWindow window(*m_state, QSize(800, 395));
+        window.dragEdge(through);
+        QCOMPARE(window.layout()->shownSidebarWidth(), shownWidth);
+        QCOMPARE(window.layout()->sidebarWidth(), sidebarWidth);
+        QCOMPARE(window.sidebar()->isVisible(), shownWidth > 0);
+        QCOMPARE(window.pageArea()->x(), shownWidth);
+    }
+
+    void aClosedSidebarIsDraggedOutFromTheWindowEdge()
+    {
+        HomeWindow window(*m_state, QSize(800, 395));
+        window.dragEdge({330});
+        window.dragEdge({40});
+        QCOMPARE(window.layout()->shownSidebarWidth(), 0);
+        QVERIFY(window.edge()->isVisible());
+        QCOMPARE(window.edge()->x(), 0);
+        window.dragEdge({260});
+        QCOMPARE(window.layout()->shownSidebarWidth(), 260);
+        QVERIFY(window.sidebar()->isVisible());
+    }
+
+    void toggleSlidesTheSidebarAndKeepsItsWidth()
+    {
+        HomeWindow window(*m_state, QSize(800, 395));
+        window.dragEdge({320});
+        m_state->read(pageProvider)->changePage(1);
+        auto *toggle = window.home->findChild<SettingsScreen *>()->findChild<QAction *>(QStringLiteral("toggleSidebar"));
+
+        toggle->trigger();
+        // It slides: nothing has moved before the animation's first frame.
+        QCOMPARE(window.layout()->shownSidebarWidth(), 320);
+        QTRY_COMPARE(window.layout()->shownSidebarWidth(), 0);
+        QVERIFY(!window.sidebar()->isVisible());
+        QCOMPARE(window.pageArea()->geometry(), QRect(0, 0, 800, 395));
+        QCOMPARE(window.layout()->sidebarWidth(), 320);
+
+        toggle->trigger();
+        QTRY_COMPARE(window.layout()->shownSidebarWidth(), 320);
+        QCOMPARE(window.sidebar()->geometry(), QRect(0, 0, 320, 395));
+        QCOMPARE(window.pageArea()->geometry(), QRect(320, 0, 480, 395));
+    }
+
+    void footerOnlyInWindowsTallerThan141_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("footer");
+        QTest::newRow("141") << 141 << false;
+        QTest::newRow("142") << 142 << true;
+    }
+
+    void footerOnlyInWindowsTallerThan141()
+    {
+        QFETCH(int, height);
+        QFETCH(bool, footer);
+        publish(8, QStringLiteral("https://fennory.org/download"));
+        HomeWindow window(*m_state, QSize(640, height));
+        QCOMPARE(window.footer()->isVisible(), footer);
+        QCOMPARE(window.versionLine(), footer ? QStringLiteral("Version: 1.2.0") : QString());
+        // No footer, no update check.
+        QCOMPARE(updatePosts(), footer ? 1 : 0);
+        QCOMPARE(window.downloadButton() != nullptr, footer);
+
+        // Crossing the limit builds the footer, or drops it.
+        window.resize(QSize(640, footer ? 141 : 142));
+        QCOMPARE(window.footer()->isVisible(), !footer);
+        QCOMPARE(window.versionLine(), footer ? QString() : QStringLiteral("Version: 1.2.0"));
+        QCOMPARE(updatePosts(), 1);
+    }
+
+    void sidebarItemsSwitchPagesAndRunTheCheckAgain()
+    {
+        publish(8, QStringLiteral("https://fennory.org/download"));
+        HomeWindow window(*m_state, QSize(640, 395));
+        auto *settings = window.home->findChild<SettingsScreen *>();
+        auto *about = window.home->findChild<AboutScreen *>();
+        QCOMPARE(updatePosts(), 1);
+        const qsizetype readsAfterFirstBuild = m_calls.calls.filter(QStringLiteral("read copy_tries")).size();
+        QCOMPARE(readsAfterFirstBuild, 1);
+
+        QTest::mouseClick(window.item(QStringLiteral("Settings")), Qt::LeftButton);
+        drainEvents();
+        QCOMPARE(m_state->read(pageProvider)->state().page, 1);
+        QCOMPARE(window.pageArea()->currentWidget(), settings);
+        QVERIFY(window.item(QStringLiteral("Settings"))->isChecked());
+        QVERIFY(!window.item(QStringLiteral("About"))->isChecked());
+        QCOMPARE(updatePosts(), 2);
+
+        QTest::mouseClick(window.item(QStringLiteral("About")), Qt::LeftButton);
+        drainEvents();
+        QCOMPARE(window.pageArea()->currentWidget(), about);
+        QVERIFY(window.item(QStringLiteral("About"))->isChecked());
+        QCOMPARE(updatePosts(), 3);
+        // The pages were kept, not made again, and the Settings page did not read its values again.
+        QCOMPARE(window.home->findChildren<SettingsScreen *>().size(), 1);
+        QCOMPARE(window.home->findChild<SettingsScreen *>(), settings);
+        QCOMPARE(m_calls.calls.filter(QStringLiteral("read copy_tries")).size(), readsAfterFirstBuild);
+        QVERIFY(settings->findChild<QComboBox *>()->isVisibleTo(settings));
+    }
+
+    void footerShowsOnlyTheLatestAnswer_data()
+    {
+        QTest::addColumn<bool>("earlierAnswerFirst");
+        QTest::newRow("earlier answer first") << true;
+        QTest::newRow("earlier answer last") << false;
+    }
+
+    void footerShowsOnlyTheLatestAnswer()
+    {
+        QFETCH(bool, earlierAnswerFirst);
+        auto held = std::make_shared<HeldAppInfo>();
+        registerFakes(held);
+        publish(8, QStringLiteral("https://fennory.org/download"));
+        held->info.version = QStringLiteral("1.0.0");
+        HomeWindow window(*m_state, QSize(640, 395));
+        held->info.version = QStringLiteral("2.0.0");
+        const qsizetype earlier = held->pending.size();
+        m_state->read(pageProvider)->changePage(0);
+        // One more request for the new build; the other earlier ones are the Settings page's.
+        QCOMPARE(held->pending.size(), earlier + 1);
+        // Until its answer arrives the footer is one empty line.
+        QCOMPARE(window.versionLine(), QString());
+
+        auto releaseEarlier = [&] {
+            for (qsizetype request = 0; request < earlier; ++request)
+                held->release(request);
+            drainEvents();
+        };
+        if (earlierAnswerFirst) {
+            releaseEarlier();
+            QCOMPARE(window.versionLine(), QString());
+            QCOMPARE(updatePosts(), 0);
+        }
+        held->release(earlier);
+        drainEvents();
+        QCOMPARE(window.versionLine(), QStringLiteral("Version: 2.0.0"));
+        if (!earlierAnswerFirst)
+            releaseEarlier();
+        QCOMPARE(window.versionLine(), QStringLiteral("Version: 2.0.0"));
+        QCOMPARE(updatePosts(), 1);
+    }
+
+    void aBuildNumberThatIsNoNumberSkipsTheCheck()
+    {
+        m_appInfo->info.buildNumber = QStringLiteral("7b");
+        publish(8, QStringLiteral("https://fennory.org/download"));
+        HomeWindow window(*m_state, QSize(640, 395));
+        QCOMPARE(window.versionLine(), QStringLiteral("Version: 1.2.0"));
+        QCOMPARE(updatePosts(), 0);
+        QVERIFY(!window.downloadButton());
+    }
+
+    void updateNotice_data()
+    {
+        QTest::addColumn<qint64>("latest");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("notice");
+        QTest::addColumn<int>("posts");
+        QTest::newRow("newer, with an address") << qint64(8) << QStringLiteral("https://fennory.org/download") << true << 1;
+        QTest::newRow("newer, no address") << qint64(8) << QString() << false << 1;
+        QTest::newRow("same build") << qint64(7) << QStringLiteral("https://fennory.org/download") << false << 0;
+        QTest::newRow("first start, nothing active") << qint64(0) << QString() << false << 0;
+    }
+
+    void updateNotice()
+    {
+        QFETCH(qint64, latest);
+        QFETCH(QString, address);
+        QFETCH(bool, notice);
+        QFETCH(int, posts);
+        publish(latest, address);
+        HomeWindow window(*m_state, QSize(640, 395));
+        QCOMPARE(window.versionLine(), QStringLiteral("Version: 1.2.0"));
+        QCOMPARE(updatePosts(), posts);
+        QCOMPARE(window.downloadButton() != nullptr, notice);
+        auto *headline = window.home->findChild<QLabel *>(QStringLiteral("updateHeadline"));
+        QCOMPARE(headline != nullptr, notice);
+        if (notice) {
+            QCOMPARE(headline->text(), QStringLiteral("Update available!"));
+            QCOMPARE(window.downloadButton()->text(), QStringLiteral("Download now"));
+            QCOMPARE(window.downloadButton()->width(), 140);
+            QVERIFY(window.downloadButton()->isVisible());
+        }
+    }
+
+    void downloadNow_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("canOpen");
+        QTest::addColumn<bool>("openFails");
+        QTest::addColumn<QStringList>("calls");
+        const QString https = QStringLiteral("https://fennory.org/download/Fennory-1.3.0.dmg");
+        QTest::newRow("https") << https << true << false
+                               << QStringList{QStringLiteral("can open ") + https, QStringLiteral("open ") + https,
+                                              QStringLiteral("exit SystemNavigator.pop")};
+        QTest::newRow("http") << QStringLiteral("http://fennory.org/d") << true << false
+                              << QStringList{QStringLiteral("can open http://fennory.org/d"),
+                                             QStringLiteral("open http://fennory.org/d"),
+                                             QStringLiteral("exit SystemNavigator.pop")};
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << true << false << QStringList();
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << true << false << QStringList();
+        QTest::newRow("not an address") << QStringLiteral("https://fennory .org/%zz") << true << false << QStringList();
+        QTest::newRow("opener refuses") << https << false << false << QStringList{QStringLiteral("can open ") + https};
+        QTest::newRow("opening fails") << https << true << true
+                                       << QStringList{QStringLiteral("can open ") + https, QStringLiteral("open ") + https};
+    }
+
+    void downloadNow()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, canOpen);
+        QFETCH(bool, openFails);
+        QFETCH(QStringList, calls);
+        publish(8, address);
+        m_opener->canOpenAnswer = canOpen;
+        m_opener->failOpen = openFails;
+        HomeWindow window(*m_state, QSize(640, 395));
+        QVERIFY(window.downloadButton());
+        m_calls = {};
+        QTest::mouseClick(window.downloadButton(), Qt::LeftButton);
+        drainEvents(20);
+        QCOMPARE(m_calls.calls, calls);
+    }
+
+    void aboutFigureStaysAcrossPagesAndFollowsTheAppearance()
+    {
+        m_store->values[preference::totalChars] = qint64(12345);
+        HomeWindow window(*m_state, QSize(640, 395));
+        auto *total = window.home->findChild<QLabel *>(QStringLiteral("totalLine"));
+        QTRY_VERIFY(total->text().contains(QStringLiteral("12,345")));
+
+        m_store->values[preference::totalChars] = qint64(99999);
+        QTest::mouseClick(window.item(QStringLiteral("Settings")), Qt::LeftButton);
+        QTest::mouseClick(window.item(QStringLiteral("About")), Qt::LeftButton);
+        drainEvents();
+        QVERIFY(total->text().contains(QStringLiteral("12,345")));
+
+        auto theme = m_state->read(themeProvider);
+        theme->setBrightness(theme->brightness() == Brightness::Dark ? Brightness::Light : Brightness::Dark);
+        QTRY_VERIFY(total->text().contains(QStringLiteral("99,999")));
+    }
+};
+
+QTEST_MAIN(TestHome)
+#include "tst_home.moc"
