@@ -2,6 +2,7 @@
 #include "screens/about.h"
 
 #include "core/spawn.h"
+#include "screens/page_frame.h"
 #include "services/setting_service.h"
 #include "theme.h"
 
@@ -131,17 +132,11 @@ AboutScreen::AboutScreen(ProviderContainer &container, QWidget *parent)
     page->setSpacing(0);
 
     auto *toolbar = new QWidget(this);
-    toolbar->setFixedHeight(52);
+    toolbar->setFixedHeight(pageToolbarHeight);
     page->addWidget(toolbar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(300);
-    page->addWidget(scroll, 1);
 
-    auto *content = new QWidget(scroll);
+    auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
@@ -167,10 +162,19 @@ AboutScreen::AboutScreen(ProviderContainer &container, QWidget *parent)
     m_total->setWordWrap(true);
     column->addWidget(m_total);
     column->addStretch(1);
-    scroll->setWidget(content);
+    QScrollArea *scroll = pageScrollArea(this, content);
+    scroll->setMinimumWidth(300);
+    page->addWidget(scroll, 1);
 
     connect(m_theme.get(), &AppTheme::changed, this, &AboutScreen::build);
     build();
+}
+
+void AboutScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        m_description->setStyle(QApplication::font(), palette().color(QPalette::WindowText));
 }
 
 void AboutScreen::build()

@@ -48,6 +48,10 @@ public:
 
     static inline const QString chipResource = QStringLiteral("fennory:shortcut-chip");
 
+protected:
+    // New colours restyle the description; the total stays as it was read.
+    void changeEvent(QEvent *event) override;
+
 private:
     // Styles the page for the current theme and reads the total again.
     void build();

@@ -3,6 +3,7 @@
 
 #include "core/debug_log.h"
 #include "core/spawn.h"
+#include "screens/page_frame.h"
 #include "services/setting_service.h"
 #include "services/system_tray.h"
 #include "theme.h"
@@ -13,9 +14,12 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cmath>
 #include <exception>
 
 namespace fennory {
@@ -24,11 +28,36 @@ namespace {
 const QStringList copyTriesEntries = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                       QStringLiteral("5"), QStringLiteral("6")};
 
-// The gear of the sidebar toggle, from the icon theme where there is one.
-QIcon gearIcon()
+// The gear of the sidebar toggle, from the icon theme where there is one, else drawn in the
+// page's text colour.
+QIcon gearIcon(const QColor &color)
 {
-    return QIcon::fromTheme(QStringLiteral("preferences-system"),
-                            QIcon::fromTheme(QStringLiteral("configure")));
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("preferences-system"),
+                                          QIcon::fromTheme(QStringLiteral("configure")));
+    if (!themed.isNull())
+        return themed;
+    constexpr int size = 18;
+    constexpr int teeth = 8;
+    constexpr qreal scale = 2;
+    QPixmap pixmap(QSize(size, size) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(size / 2.0, size / 2.0);
+    QPainterPath gear;
+    for (int step = 0; step < teeth * 4; ++step) {
+        // Each tooth: rise, top, fall, root.
+        const qreal radius = (step % 4 == 1 || step % 4 == 2) ? 8.5 : 6.5;
+        const qreal angle = 2 * M_PI * (step - 0.5) / (teeth * 4);
+        const QPointF point = centre + QPointF(std::cos(angle), std::sin(angle)) * radius;
+        step == 0 ? gear.moveTo(point) : gear.lineTo(point);
+    }
+    gear.closeSubpath();
+    gear.addEllipse(centre, 2.8, 2.8);
+    gear.setFillRule(Qt::OddEvenFill);
+    painter.fillPath(gear, color);
+    return QIcon(pixmap);
 }
 
 QCoro::Task<> storeTrayMenuAndApply(bool enable)
@@ -59,10 +88,11 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     auto *toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setMovable(false);
-    toolbar->setFixedHeight(52);
+    toolbar->setFixedHeight(pageToolbarHeight);
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto *title = new QLabel(QStringLiteral("Settings"), toolbar);
     title->setObjectName(QStringLiteral("title"));
+    title->setContentsMargins(16, 0, 0, 0);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     title->setFont(titleFont);
@@ -70,19 +100,16 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     auto *spacer = new QWidget(toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
-    QAction *toggle = toolbar->addAction(gearIcon(), QStringLiteral("Toggle Sidebar"));
+    m_toggleSidebar = toolbar->addAction(QStringLiteral("Toggle Sidebar"));
+    QAction *toggle = m_toggleSidebar;
     toggle->setObjectName(QStringLiteral("toggleSidebar"));
     connect(toggle, &QAction::triggered, this, &SettingsScreen::toggleSidebarRequested);
     page->addWidget(toolbar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    page->addWidget(scroll, 1);
-    auto *content = new QWidget(scroll);
+    auto *content = new QWidget;
     auto *rows = new QVBoxLayout(content);
-    rows->setContentsMargins(20, 20, 20, 20);
-    rows->setSpacing(20);
+    rows->setContentsMargins(20, 14, 20, 14);
+    rows->setSpacing(14);
 
     m_copyTries = new QComboBox;
     m_copyTries->addItems(copyTriesEntries);
@@ -114,8 +141,10 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
         addRow(rows, box.label, box.description, control);
     }
     rows->addStretch(1);
-    scroll->setWidget(content);
+    QScrollArea *scroll = pageScrollArea(this, content);
+    page->addWidget(scroll, 1);
 
+    m_toggleSidebar->setIcon(gearIcon(palette().color(QPalette::WindowText)));
     connect(container.read(themeProvider).get(), &AppTheme::changed, this, &SettingsScreen::build);
     build();
 }
@@ -133,12 +162,11 @@ QWidget *SettingsScreen::addRow(QVBoxLayout *rows, const QString &label, const Q
     auto *detail = new QLabel(description);
     detail->setObjectName(QStringLiteral("description"));
     detail->setWordWrap(true);
-    QPalette grey = detail->palette();
-    grey.setColor(QPalette::WindowText, grey.color(QPalette::PlaceholderText));
-    detail->setPalette(grey);
+    // The secondary grey of whichever appearance is in force.
+    detail->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(title);
     texts->addWidget(detail);
-    line->addLayout(texts, 2);
+    line->addLayout(texts, 3);
 
     // The control's place keeps its third of the row also while the control is hidden.
     auto *place = new QWidget;
@@ -161,6 +189,13 @@ void SettingsScreen::build()
     spawn(showCheckBox(this, build, ShowMainWindow, settingShowMainWindow(), true), "reading the main-window setting");
     spawn(showCheckBox(this, build, ShowTrayMenu, settingShowTrayMenu(), true), "reading the tray setting");
     spawn(showCheckBox(this, build, Autostart, settingAutostartOnBoot(), false), "reading the autostart state");
+}
+
+void SettingsScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        m_toggleSidebar->setIcon(gearIcon(palette().color(QPalette::WindowText)));
 }
 
 void SettingsScreen::changeCopyTries(const QString &text)

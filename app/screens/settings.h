@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QVBoxLayout;
@@ -29,6 +30,10 @@ public:
 Q_SIGNALS:
     void toggleSidebarRequested();
 
+protected:
+    // New colours redraw the drawn icon.
+    void changeEvent(QEvent *event) override;
+
 private:
     enum Row { CopyTries, Notification, ShowMainWindow, ShowTrayMenu, Autostart };
 
@@ -41,6 +46,7 @@ private:
     static QCoro::Task<> showCheckBox(QPointer<SettingsScreen> self, quint64 build, Row row,
                                       QCoro::Task<bool> read, bool fallback);
 
+    QAction *m_toggleSidebar = nullptr;
     QComboBox *m_copyTries = nullptr;
     std::array<QCheckBox *, 4> m_checkBoxes{};
     quint64 m_build = 0;
