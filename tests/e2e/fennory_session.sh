@@ -74,6 +74,13 @@ case $scenario in
     wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
     wait "$fennory" || fail "Fennory exited with status $?"
     ;;
+  main_window)
+    start_fennory
+    wait_until 10 xdotool search --onlyvisible --name '^Fennory - Clean Formatting$' >/dev/null \
+      || fail "the main window did not come up with its title"
+    events=$XDG_STATE_HOME/fennory/analytics.jsonl
+    wait_until 5 grep -q '"distribution_dmg"' "$events" || fail "the home content was not logged as built"
+    ;;
   *)
     fail "unknown scenario"
     ;;
