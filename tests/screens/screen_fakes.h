@@ -2,6 +2,9 @@
 #pragma once
 
 #include "application_exit/application_exit.h"
+#include "cloud/cloud_fakes.h"
+#include "controllers/remoteconfig_controller.h"
+#include "core/plugin_registry.h"
 #include "core/next_turn.h"
 #include "core/platform_error.h"
 #include "status_bar/status_bar_service.h"
@@ -114,4 +117,46 @@ class LoggedApplicationExit : public fennory::ApplicationExit
 public:
     CallLog *log = nullptr;
     void request(const QString &method) override { log->add(QStringLiteral("exit ") + method); }
+};
+
+// The plugins the main window's content reaches, as fakes, registered in one go. Every test
+// keeps one set and registers it again for a fresh start.
+struct MainWindowFakes
+{
+    CallLog calls;
+    std::shared_ptr<FakePreferencesStore> store = std::make_shared<FakePreferencesStore>();
+    std::shared_ptr<fennory::AppInfo> appInfo = std::make_shared<FakeAppInfo>();
+    std::shared_ptr<RecordingNotifications> notifications = std::make_shared<RecordingNotifications>();
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<RecordingRemoteConfig> remote = std::make_shared<RecordingRemoteConfig>();
+    std::shared_ptr<ScriptedUrlOpener> opener = std::make_shared<ScriptedUrlOpener>();
+    std::shared_ptr<LoggedApplicationExit> exit = std::make_shared<LoggedApplicationExit>();
+
+    MainWindowFakes()
+    {
+        store->log = opener->log = exit->log = &calls;
+        registerAll();
+    }
+
+    void registerAll()
+    {
+        auto &registry = fennory::PluginRegistry::instance();
+        registry.clear();
+        registry.add<fennory::PreferencesStore>(QStringLiteral("preferences"), store);
+        registry.add<fennory::LaunchAtLogin>(QStringLiteral("launch_at_login"), std::make_shared<FakeLaunchAtLogin>());
+        registry.add<fennory::AppInfo>(QStringLiteral("app_info"), appInfo);
+        registry.add<fennory::LocalNotifications>(QStringLiteral("local_notifications"), notifications);
+        registry.add<fennory::AnalyticsClient>(QStringLiteral("analytics"), analytics);
+        registry.add<fennory::StatusBarService>(QStringLiteral("status_bar"), std::make_shared<RecordingStatusBar>());
+        registry.add<fennory::RemoteConfig>(QStringLiteral("remote_config"), remote);
+        registry.add<fennory::UrlOpener>(QStringLiteral("url_opener"), opener);
+        registry.add<fennory::ApplicationExit>(QStringLiteral("application_exit"), exit);
+    }
+
+    // What the remote configuration says is the newest build and where to get it.
+    void publish(qint64 latestBuild, const QString &downloadUrl)
+    {
+        remote->ints[fennory::remote_key::latestVersion] = latestBuild;
+        remote->strings[fennory::remote_key::downloadUrl] = downloadUrl;
+    }
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The application shell: title, locale, theme, named routes and the home content it builds.
 #include "app_shell.h"
-#include "cloud/cloud_fakes.h"
 #include "controllers/page_controller.h"
 #include "core/plugin_registry.h"
 #include "my_app.h"
@@ -22,13 +21,12 @@ class TestAppShell : public QObject
 {
     Q_OBJECT
 
-    CallLog m_calls;
-    std::shared_ptr<RecordingAnalytics> m_analytics;
+    std::unique_ptr<MainWindowFakes> m_fakes;
     std::unique_ptr<ProviderContainer> m_state;
 
     qsizetype distributionEvents() const
     {
-        return m_analytics->names.count(QStringLiteral("distribution_dmg"));
+        return m_fakes->analytics->names.count(QStringLiteral("distribution_dmg"));
     }
 
     std::unique_ptr<ApplicationShell> buildShell()
@@ -42,19 +40,7 @@ class TestAppShell : public QObject
 private Q_SLOTS:
     void init()
     {
-        auto &registry = PluginRegistry::instance();
-        registry.clear();
-        m_calls = {};
-        auto store = std::make_shared<FakePreferencesStore>();
-        store->log = &m_calls;
-        m_analytics = std::make_shared<RecordingAnalytics>();
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), store);
-        registry.add<LaunchAtLogin>(QStringLiteral("launch_at_login"), std::make_shared<FakeLaunchAtLogin>());
-        registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<FakeAppInfo>());
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), std::make_shared<RecordingNotifications>());
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
-        registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<RecordingStatusBar>());
-        registry.add<RemoteConfig>(QStringLiteral("remote_config"), std::make_shared<RecordingRemoteConfig>());
+        m_fakes = std::make_unique<MainWindowFakes>();
         m_state = std::make_unique<ProviderContainer>();
     }
 
@@ -112,7 +98,7 @@ private Q_SLOTS:
         auto shell = buildShell();
         QVERIFY(shell->palette().color(QPalette::Window).lightness() > 128);
         QCOMPARE(distributionEvents(), 1);
-        const qsizetype settingsReads = m_calls.calls.filter(QStringLiteral("read copy_tries")).size();
+        const qsizetype settingsReads = m_fakes->calls.calls.filter(QStringLiteral("read copy_tries")).size();
 
         theme->setBrightness(Brightness::Dark);
         drainEvents();
@@ -120,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(shell->home()->findChild<SettingsScreen *>()->palette().color(QPalette::Base).lightness() < 128);
         QCOMPARE(distributionEvents(), 2);
         // The Settings page builds again with the appearance, reading its values afresh.
-        QCOMPARE(m_calls.calls.filter(QStringLiteral("read copy_tries")).size(), settingsReads + 1);
+        QCOMPARE(m_fakes->calls.calls.filter(QStringLiteral("read copy_tries")).size(), settingsReads + 1);
 
         // A change of page rebuilds the window content inside the shell, not the shell.
         m_state->read(pageProvider)->changePage(1);

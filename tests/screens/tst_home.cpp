@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // The main window's content: sidebar geometry, page switching, the footer and the update offer.
-#include "cloud/cloud_fakes.h"
 #include "controllers/page_controller.h"
 #include "controllers/remoteconfig_controller.h"
 #include "core/plugin_registry.h"
@@ -98,55 +97,29 @@ class TestHome : public QObject
 {
     Q_OBJECT
 
-    CallLog m_calls;
-    std::shared_ptr<FakePreferencesStore> m_store;
-    std::shared_ptr<FakeAppInfo> m_appInfo;
-    std::shared_ptr<RecordingNotifications> m_notifications;
-    std::shared_ptr<RecordingRemoteConfig> m_remote;
-    std::shared_ptr<ScriptedUrlOpener> m_opener;
+    std::unique_ptr<MainWindowFakes> m_fakes;
     std::unique_ptr<ProviderContainer> m_state;
 
-    void publish(qint64 latestBuild, const QString &downloadUrl)
-    {
-        m_remote->ints[remote_key::latestVersion] = latestBuild;
-        m_remote->strings[remote_key::downloadUrl] = downloadUrl;
-    }
+    void publish(qint64 latestBuild, const QString &downloadUrl) { m_fakes->publish(latestBuild, downloadUrl); }
 
     qsizetype updatePosts() const
     {
-        return std::count_if(m_notifications->posts.begin(), m_notifications->posts.end(),
-                             [](const auto &post) { return post.title == QStringLiteral("New Fennory version available!"); });
+        const auto &posts = m_fakes->notifications->posts;
+        return std::count_if(posts.begin(), posts.end(), [](const auto &post) {
+            return post.title == QStringLiteral("New Fennory version available!");
+        });
     }
 
-    void registerFakes(std::shared_ptr<AppInfo> appInfo)
+    void useAppInfo(std::shared_ptr<AppInfo> appInfo)
     {
-        auto &registry = PluginRegistry::instance();
-        registry.clear();
-        auto exit = std::make_shared<LoggedApplicationExit>();
-        exit->log = &m_calls;
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
-        registry.add<LaunchAtLogin>(QStringLiteral("launch_at_login"), std::make_shared<FakeLaunchAtLogin>());
-        registry.add<AppInfo>(QStringLiteral("app_info"), std::move(appInfo));
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), std::make_shared<RecordingAnalytics>());
-        registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<RecordingStatusBar>());
-        registry.add<RemoteConfig>(QStringLiteral("remote_config"), m_remote);
-        registry.add<UrlOpener>(QStringLiteral("url_opener"), m_opener);
-        registry.add<ApplicationExit>(QStringLiteral("application_exit"), exit);
+        m_fakes->appInfo = std::move(appInfo);
+        m_fakes->registerAll();
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_calls = {};
-        m_store = std::make_shared<FakePreferencesStore>();
-        m_store->log = &m_calls;
-        m_appInfo = std::make_shared<FakeAppInfo>();
-        m_notifications = std::make_shared<RecordingNotifications>();
-        m_remote = std::make_shared<RecordingRemoteConfig>();
-        m_opener = std::make_shared<ScriptedUrlOpener>();
-        m_opener->log = &m_calls;
-        registerFakes(m_appInfo);
+        m_fakes = std::make_unique<MainWindowFakes>();
         publish(0, QString());
         // Every test plays a new process: page, theme and remote values start afresh.
         m_state = std::make_unique<ProviderContainer>();
@@ -288,7 +261,7 @@ private Q_SLOTS:
         auto *settings = window.home->findChild<SettingsScreen *>();
         auto *about = window.home->findChild<AboutScreen *>();
         QCOMPARE(updatePosts(), 1);
-        const qsizetype readsAfterFirstBuild = m_calls.calls.filter(QStringLiteral("read copy_tries")).size();
+        const qsizetype readsAfterFirstBuild = m_fakes->calls.calls.filter(QStringLiteral("read copy_tries")).size();
         QCOMPARE(readsAfterFirstBuild, 1);
 
         QTest::mouseClick(window.item(QStringLiteral("Settings")), Qt::LeftButton);
@@ -307,7 +280,7 @@ private Q_SLOTS:
         // The pages were kept, not made again, and the Settings page did not read its values again.
         QCOMPARE(window.home->findChildren<SettingsScreen *>().size(), 1);
         QCOMPARE(window.home->findChild<SettingsScreen *>(), settings);
-        QCOMPARE(m_calls.calls.filter(QStringLiteral("read copy_tries")).size(), readsAfterFirstBuild);
+        QCOMPARE(m_fakes->calls.calls.filter(QStringLiteral("read copy_tries")).size(), readsAfterFirstBuild);
         QVERIFY(settings->findChild<QComboBox *>()->isVisibleTo(settings));
     }
 
@@ -322,7 +295,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, earlierAnswerFirst);
         auto held = std::make_shared<HeldAppInfo>();
-        registerFakes(held);
+        useAppInfo(held);
         publish(8, QStringLiteral("https://fennory.org/download"));
         held->info.version = QStringLiteral("1.0.0");
         HomeWindow window(*m_state, QSize(640, 395));
@@ -355,7 +328,9 @@ private Q_SLOTS:
 
     void aBuildNumberThatIsNoNumberSkipsTheCheck()
     {
-        m_appInfo->info.buildNumber = QStringLiteral("7b");
+        auto numberless = std::make_shared<FakeAppInfo>();
+        numberless->info.buildNumber = QStringLiteral("7b");
+        useAppInfo(numberless);
         publish(8, QStringLiteral("https://fennory.org/download"));
         HomeWindow window(*m_state, QSize(640, 395));
         QCOMPARE(window.versionLine(), QStringLiteral("Version: 1.2.0"));
@@ -425,24 +400,24 @@ private Q_SLOTS:
         QFETCH(bool, openFails);
         QFETCH(QStringList, calls);
         publish(8, address);
-        m_opener->canOpenAnswer = canOpen;
-        m_opener->failOpen = openFails;
+        m_fakes->opener->canOpenAnswer = canOpen;
+        m_fakes->opener->failOpen = openFails;
         HomeWindow window(*m_state, QSize(640, 395));
         QVERIFY(window.downloadButton());
-        m_calls = {};
+        m_fakes->calls = {};
         QTest::mouseClick(window.downloadButton(), Qt::LeftButton);
         drainEvents(20);
-        QCOMPARE(m_calls.calls, calls);
+        QCOMPARE(m_fakes->calls.calls, calls);
     }
 
     void aboutFigureStaysAcrossPagesAndFollowsTheAppearance()
     {
-        m_store->values[preference::totalChars] = qint64(12345);
+        m_fakes->store->values[preference::totalChars] = qint64(12345);
         HomeWindow window(*m_state, QSize(640, 395));
         auto *total = window.home->findChild<QLabel *>(QStringLiteral("totalLine"));
         QTRY_VERIFY(total->text().contains(QStringLiteral("12,345")));
 
-        m_store->values[preference::totalChars] = qint64(99999);
+        m_fakes->store->values[preference::totalChars] = qint64(99999);
         QTest::mouseClick(window.item(QStringLiteral("Settings")), Qt::LeftButton);
         QTest::mouseClick(window.item(QStringLiteral("About")), Qt::LeftButton);
         drainEvents();

@@ -2,10 +2,7 @@
 // Renders the main window's content at its opening size in both appearances, on both pages, and
 // saves the pictures under the build folder for a person to look at.
 #include "app_shell.h"
-#include "cloud/cloud_fakes.h"
 #include "controllers/page_controller.h"
-#include "controllers/remoteconfig_controller.h"
-#include "core/plugin_registry.h"
 #include "my_app.h"
 #include "screen_fakes.h"
 #include "services/setting_service.h"
@@ -58,20 +55,9 @@ private Q_SLOTS:
         QFETCH(int, page);
         QFETCH(QString, file);
 
-        auto &registry = PluginRegistry::instance();
-        registry.clear();
-        auto store = std::make_shared<FakePreferencesStore>();
-        store->values[preference::totalChars] = qint64(12345);
-        auto remote = std::make_shared<RecordingRemoteConfig>();
-        remote->ints[remote_key::latestVersion] = 8;
-        remote->strings[remote_key::downloadUrl] = QStringLiteral("https://fennory.org/download");
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), store);
-        registry.add<LaunchAtLogin>(QStringLiteral("launch_at_login"), std::make_shared<FakeLaunchAtLogin>());
-        registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<FakeAppInfo>());
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), std::make_shared<RecordingNotifications>());
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), std::make_shared<RecordingAnalytics>());
-        registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<RecordingStatusBar>());
-        registry.add<RemoteConfig>(QStringLiteral("remote_config"), remote);
+        MainWindowFakes fakes;
+        fakes.store->values[preference::totalChars] = qint64(12345);
+        fakes.publish(8, QStringLiteral("https://fennory.org/download"));
 
         ProviderContainer state;
         state.read(themeProvider)->setBrightness(brightness);
