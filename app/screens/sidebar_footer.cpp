@@ -96,8 +96,7 @@ QFont headlineFont(QFont font)
 std::optional<QUrl> downloadUrl(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!isWebAddress(url)) {
         debugLog(QStringLiteral("The download address is not a web address; not opening it."));
         return std::nullopt;
     }
@@ -113,19 +112,19 @@ SidebarFooter::SidebarFooter(ProviderContainer &container, QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
 }
 
-QWidget *SidebarFooter::replaceContent()
+void SidebarFooter::clear()
 {
+    // Answers still on their way belong to an earlier build from now on.
     ++m_build;
     delete m_content;
+}
+
+QWidget *SidebarFooter::replaceContent()
+{
+    clear();
     m_content = new QWidget(this);
     m_layout->addWidget(m_content);
     return m_content;
-}
-
-void SidebarFooter::clear()
-{
-    replaceContent();
-    m_content->hide();
 }
 
 void SidebarFooter::build()

@@ -7,12 +7,6 @@
 
 namespace fennory {
 
-static bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-}
-
 QCoro::Task<bool> DesktopUrlOpener::canOpen(QUrl url)
 {
     co_return isWebAddress(url);
