@@ -9,7 +9,7 @@ namespace fennory {
 void attachEngineView(QWidget *view);
 
 // Puts the application's content into the engine view, filling it, and gives the window the
-// content's title. Answers false when no host attached a view; the content is then left alone.
+// content's title and, from then on, its colours. Answers false when no host attached a view; the content is then left alone.
 bool showInEngineView(QWidget *content);
 
 } // namespace fennory

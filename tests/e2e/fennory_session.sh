@@ -81,6 +81,28 @@ case $scenario in
     events=$XDG_STATE_HOME/fennory/analytics.jsonl
     wait_until 5 grep -q '"distribution_dmg"' "$events" || fail "the home content was not logged as built"
     ;;
+  window_light|window_dark)
+    # The desktop says which appearance it wants through the portal; the window follows it.
+    scheme=2 && [ "$scenario" = window_dark ] && scheme=1
+    "$bin/fake_portal" "$scheme" >"$work/portal.out" 2>&1 &
+    pids+=($!)
+    wait_until 10 grep -q ready "$work/portal.out" || fail "the portal did not start"
+    start_fennory
+    wait_until 10 xdotool search --onlyvisible --name '^Fennory - Clean Formatting$' >"$work/window" \
+      || fail "the main window did not come up"
+    shots=$bin/../screenshots
+    mkdir -p "$shots"
+    # Gives the window a moment to draw before it is photographed.
+    sleep 1
+    grab=$("$bin/window_grab" "$(head -1 "$work/window")" "$shots/$scenario.png") || fail "could not grab the window"
+    echo "$scenario: $grab"
+    lightness=${grab##* }
+    if [ "$scenario" = window_dark ]; then
+      ((lightness < 100)) || fail "the window is not dark: $grab"
+    else
+      ((lightness > 170)) || fail "the window is not light: $grab"
+    fi
+    ;;
   *)
     fail "unknown scenario"
     ;;

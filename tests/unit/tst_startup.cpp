@@ -7,6 +7,7 @@
 #include "app_shell.h"
 #include "engine_view.h"
 #include "firebase_options.h"
+#include "theme.h"
 #include "main.h"
 #include "my_app.h"
 #include "services/cleaner.h"
@@ -117,6 +118,13 @@ private Q_SLOTS:
         engineView->resize(640, 395);
         engineView->layout()->activate();
         QCOMPARE(shell->size(), QSize(640, 395));
+
+        // The window around it changes appearance with the application.
+        auto theme = sharedState().read(themeProvider);
+        for (Brightness brightness : {Brightness::Dark, Brightness::Light, Brightness::Dark}) {
+            theme->setBrightness(brightness);
+            QCOMPARE(window.palette().color(QPalette::Window), theme->palette().color(QPalette::Window));
+        }
     }
 
     void readyWindowIsShownWhenTheSettingSaysSo_data()
