@@ -19,7 +19,7 @@ namespace {
 constexpr int itemHeight = 32;
 constexpr int sidebarPadding = 10;
 
-// One line of the sidebar; the selected one sits on a rounded wash of the accent colour.
+// One line of the sidebar, drawn on a rounded wash of the accent colour when selected.
 class SidebarItem : public QAbstractButton
 {
 public:
@@ -30,6 +30,7 @@ public:
         setCheckable(true);
         setFixedHeight(itemHeight);
         setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_Hover);
     }
 
 protected:
@@ -37,9 +38,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (isChecked()) {
+        // The selected item on the accent at 30 %, the one under the pointer on a fainter wash.
+        if (isChecked() || underMouse()) {
             QColor wash = QColor::fromRgba(AppTheme::accentColor);
-            wash.setAlphaF(0.3);
+            wash.setAlphaF(isChecked() ? 0.3 : 0.12);
             painter.setPen(Qt::NoPen);
             painter.setBrush(wash);
             painter.drawRoundedRect(QRectF(rect()), 5, 5);
