@@ -6,15 +6,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include <cstdio>
-#include <ctime>
+#include "monotonic_clock.h"
 
-static long long monotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
