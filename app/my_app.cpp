@@ -45,9 +45,9 @@ void MyApp::initState()
     spawn([]() -> QCoro::Task<> { co_await platform<ClipboardWatcher>().start(); }(), "clipboard watcher start");
 }
 
-QCoro::Task<> MyApp::onClipboardChanged()
+QCoro::Task<> MyApp::onClipboardChanged(ClipboardChange change)
 {
-    co_await handleClipboardData();
+    co_await handleClipboardData(change);
 }
 
 void MyApp::dispose()

@@ -21,7 +21,7 @@ public:
 
     // Called once when the root is mounted. Starts its three calls without waiting for any.
     void initState();
-    QCoro::Task<> onClipboardChanged() override;
+    QCoro::Task<> onClipboardChanged(ClipboardChange change) override;
     // Called once when the root is removed; detaches from the watcher and stops it.
     void dispose();
     // The application shell; the caller owns it.

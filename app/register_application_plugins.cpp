@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "register_application_plugins.h"
 
-#include "clipboard/qt_rich_clipboard.h"
 #include "core/debug_log.h"
 #include "core/plugin_registry.h"
 #include "preferences/settings_preferences_store.h"
@@ -21,11 +20,9 @@ static void guarded(const char *what, const std::function<void()> &registration)
     }
 }
 
-void registerRichClipboard(PluginRegistry &registry)
+void registerRichClipboard(PluginRegistry &registry, std::shared_ptr<RichClipboard> clipboard)
 {
-    guarded("rich_clipboard", [&] {
-        registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), std::make_shared<QtRichClipboard>());
-    });
+    guarded("rich_clipboard", [&] { registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), std::move(clipboard)); });
 }
 
 void registerPreferences(PluginRegistry &registry)

@@ -7,7 +7,7 @@
 #include "analytics_client/local_analytics_client.h"
 #include "app_info/compiled_app_info.h"
 #include "application_exit/quit_application_exit.h"
-#include "clipboard/qt_clipboard_watcher.h"
+#include "clipboard/clipboard_backend.h"
 #include "cloud_core/firebase_cloud_core.h"
 #include "core/plugin_registry.h"
 #include "crash_reporting/local_crash_reporting.h"
@@ -29,7 +29,8 @@ void registerPlugins(PluginRegistry &registry, MainAppWindow *mainWindow)
     mainWindow->setWindowService(windowService);
 
     registry.add<SystemColours>(QStringLiteral("system_colours"), std::make_shared<PaletteSystemColours>());
-    registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), std::make_shared<QtClipboardWatcher>());
+    const ClipboardBackend clipboard = createClipboardBackend();
+    registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), clipboard.watcher);
     registry.add<AnalyticsClient>(QStringLiteral("analytics"),
                                   std::make_shared<LocalAnalyticsClient>(LocalAnalyticsClient::defaultPath()));
     registry.add<CloudCore>(QStringLiteral("cloud_core"),
@@ -42,7 +43,7 @@ void registerPlugins(PluginRegistry &registry, MainAppWindow *mainWindow)
     registry.add<NativeToolkit>(QStringLiteral("native_toolkit"), std::make_shared<QtNativeToolkit>());
     registry.add<WindowUtilities>(QStringLiteral("window_utilities"), std::make_shared<WidgetWindowUtilities>(mainWindow));
     registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<CompiledAppInfo>());
-    registerRichClipboard(registry);
+    registerRichClipboard(registry, clipboard.clipboard);
     registry.add<ScreenInfo>(QStringLiteral("screen_info"), std::make_shared<QtScreenInfo>());
     registerPreferences(registry);
     registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<QtStatusBarService>(mainWindow));

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "services/cleaner.h"
 
-#include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
@@ -9,6 +8,8 @@
 #include "services/notifications.h"
 #include "services/setting_service.h"
 #include "services/white_space.h"
+
+#include <limits>
 
 namespace fennory {
 
@@ -33,60 +34,85 @@ static QCoro::Task<> decideNotification(qsizetype cleanedLength, qint64 copyTrie
     }
 }
 
-QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *store, qint64 copyTries)
+// The stored total grows by `added`, and stops at the largest value it can hold.
+static qint64 addToTotal(qint64 total, qint64 added)
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    return total > largest - added ? largest : total + added;
+}
+
+QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *store, qint64 copyTries,
+                                  qint64 reportedAt)
 {
     CleanerState &state = cleanerState();
-    const QString plain = snapshot.plainText.value_or(QString());
+    const qsizetype length = snapshot.plainText ? snapshot.plainText->size() : 0;
     debugLog(QStringLiteral(">>> ---- Cleaning clipboard ---- from: %1 ---- to: %2   ")
                  .arg(snapshot.htmlLength.value_or(0))
-                 .arg(plain.size()));
+                 .arg(length));
 
-    co_await platform<RichClipboard>().writePlainText(trimWhiteSpace(plain));
-    spawn(decideNotification(plain.size(), copyTries), "notification decision");
+    const bool written = co_await platform<RichClipboard>().writePlainText(trimWhiteSpace(snapshot.plainText.value_or(QString())));
+    if (!written) {
+        debugLog(QStringLiteral("!!! Clipboard write did not take effect, not counting it."));
+        co_return false;
+    }
+    spawn(decideNotification(length, copyTries), "notification decision");
 
     if (state.tries <= copyTries) {
         const qint64 total = (co_await store->readInt(preference::totalChars)).value_or(preference::totalCharsDefault);
         spawn(Analytics::analyticsLogEvent(AnalyticsEventType::clipboard_cleaned), "analytics");
-        co_await store->writeInt(preference::totalChars, total + plain.size());
-        state.timeStamp = clock().nowMicroseconds();
+        co_await store->writeInt(preference::totalChars, addToTotal(total, length));
+        state.timeStamp = reportedAt;
     }
     co_return true;
 }
 
-QCoro::Task<bool> handleClipboardData()
+// Our own write's report: known by ownership where the platform tells it, otherwise the first
+// report after a clean.
+static bool isOwnEcho(const ClipboardChange &change, const CleanerState &state)
+{
+    if (change.origin == ClipboardOrigin::Unknown)
+        return state.justCleaned;
+    return change.origin == ClipboardOrigin::Ours;
+}
+
+QCoro::Task<bool> handleClipboardData(ClipboardChange change)
 {
     CleanerState &state = cleanerState();
     // Checked before any wait, so the echo of our own write is recognised as the next report.
-    if (state.justCleaned) {
+    if (isOwnEcho(change, state)) {
         debugLog(QStringLiteral("!!! Clipboard just cleaned, ignoring this setData()"));
         state.justCleaned = false;
         co_return false;
     }
 
     PreferencesStore *store = co_await obtainPreferences();
-    const ClipboardSnapshot snapshot = co_await platform<RichClipboard>().read();
-    if (!snapshot.plainText) {
+    const std::optional<ClipboardSnapshot> snapshot = co_await platform<RichClipboard>().read(change);
+    if (!snapshot) {
+        debugLog(QStringLiteral("!!! Clipboard changed again before it was read, ignoring."));
+        co_return false;
+    }
+    if (!snapshot->plainText) {
         debugLog(QStringLiteral("!!! Clipboard is null or image, ignoring."));
         co_return false;
     }
     const qint64 copyTries = co_await settingCopyTries();
 
-    const qint64 now = clock().nowMicroseconds();
-    const bool sameSeries = state.lastClipboard == snapshot.plainText
-        && now <= state.timeStamp + kSeriesWindowMicroseconds;
+    const TextDigest digest = digestOf(*snapshot->plainText);
+    const bool sameSeries = state.lastClipboard == digest && change.reportedAt <= state.timeStamp + kSeriesWindowMicroseconds;
     if (sameSeries) {
         debugLog(QStringLiteral("!!! Same clipboard, increasing tries."));
         ++state.tries;
     } else {
         debugLog(QStringLiteral("!!! New Clipboard or old timed out - doing nothing."));
         state.tries = 1;
-        state.timeStamp = now;
-        state.lastClipboard = snapshot.plainText;
+        state.timeStamp = change.reportedAt;
+        state.lastClipboard = digest;
     }
 
     if (state.tries >= copyTries) {
-        co_await handleClipboard(snapshot, store, copyTries);
-        state.justCleaned = true;
+        const bool cleaned = co_await handleClipboard(*snapshot, store, copyTries, change.reportedAt);
+        if (cleaned)
+            state.justCleaned = true;
     }
     co_return true;
 }

@@ -5,11 +5,23 @@
 
 namespace fennory {
 
+// Who put the content a report is about on the clipboard. Unknown where the platform cannot
+// say (the Qt fallback); the cleaner then falls back to expecting its own echo as the next report.
+enum class ClipboardOrigin { Foreign, Ours, Unknown };
+
+// One report: the ownership of the clipboard it is about and when it was reported.
+struct ClipboardChange
+{
+    quint64 id = 0; // the backend's serial for this ownership; reads name it
+    qint64 reportedAt = 0; // monotonic microseconds, taken when the change was reported
+    ClipboardOrigin origin = ClipboardOrigin::Unknown;
+};
+
 class ClipboardListener
 {
 public:
     virtual ~ClipboardListener() = default;
-    virtual QCoro::Task<> onClipboardChanged() = 0;
+    virtual QCoro::Task<> onClipboardChanged(ClipboardChange change) = 0;
 };
 
 // Reports every change of the system clipboard to its listeners, once per change, each report

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "clipboard/clipboard_watcher.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <optional>
@@ -21,11 +23,13 @@ class RichClipboard
 public:
     virtual ~RichClipboard() = default;
 
-    virtual QCoro::Task<ClipboardSnapshot> read() = 0;
+    // The content of the ownership `change` reports, or nothing when the clipboard has changed
+    // hands since: that report is superseded, and the newer change has a report of its own.
+    virtual QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) = 0;
 
-    // Replaces the whole clipboard with one plain-text item. Completes before it returns, so
-    // nothing can run between the write and what its caller does next.
-    virtual QCoro::Task<> writePlainText(QString text) = 0;
+    // Replaces the whole clipboard with one plain-text item. True when the write took effect:
+    // the clipboard holds the text, as far as the platform can tell.
+    virtual QCoro::Task<bool> writePlainText(QString text) = 0;
 };
 
 } // namespace fennory

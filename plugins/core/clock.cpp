@@ -13,6 +13,12 @@ qint64 SystemClock::nowMicroseconds() const
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+qint64 SystemClock::monotonicMicroseconds() const
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 const Clock &clock()
 {
     static const SystemClock system;

@@ -1,172 +1,526 @@
 // SPDX-License-Identifier: MIT
-// The clipboard plugins on a real X server, against other programs owning the clipboard.
-#include "clipboard/qt_clipboard_watcher.h"
-#include "clipboard/qt_rich_clipboard.h"
+// The clipboard backends on a real X server, against other programs owning the clipboard: our
+// own X11 backend, and Qt's clipboard where it serves as the fallback.
+#include "clipboard/qt_clipboard.h"
+#include "clipboard/xcb_clipboard.h"
 #include "support/external_clipboard.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QElapsedTimer>
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTimer>
 #include <QtTest>
 
 using namespace fennory;
+using namespace std::chrono_literals;
 
-// Records each report and whether it arrived inside a call that was still running.
+// Records each report, and whether one arrived inside a call that was still running.
 class RecordingListener : public ClipboardListener
 {
 public:
-    int reports = 0;
+    QList<ClipboardChange> changes;
     bool insideCall = false;
     bool reportedInsideCall = false;
-    QCoro::Task<> onClipboardChanged() override
+    QCoro::Task<> onClipboardChanged(ClipboardChange change) override
     {
-        ++reports;
+        changes.append(change);
         reportedInsideCall |= insideCall;
         co_return;
     }
 };
 
+// One backend with a listener attached and watching.
+struct Watched
+{
+    std::shared_ptr<ClipboardWatcher> watcher;
+    std::shared_ptr<RichClipboard> clipboard;
+    RecordingListener listener;
+
+    Watched(std::shared_ptr<ClipboardWatcher> w, std::shared_ptr<RichClipboard> c)
+        : watcher(std::move(w))
+        , clipboard(std::move(c))
+    {
+        watcher->addListener(&listener);
+        runTask(watcher->start());
+    }
+    ~Watched() { watcher->removeListener(&listener); }
+
+    // Waits for the report of the next change and gives it.
+    std::optional<ClipboardChange> nextChange()
+    {
+        const qsizetype seen = reported;
+        if (!QTest::qWaitFor([&] { return listener.changes.size() > seen; }, 10000))
+            return std::nullopt;
+        ++reported;
+        return listener.changes.at(seen);
+    }
+    qsizetype reported = 0;
+};
+
+static std::unique_ptr<Watched> watchX11(XcbClipboard::Limits limits = {})
+{
+    std::shared_ptr<XcbClipboard> x11 = XcbClipboard::connect(limits);
+    if (!x11)
+        return nullptr;
+    return std::make_unique<Watched>(x11, x11);
+}
+
+static std::unique_ptr<Watched> watch(const QString &backend)
+{
+    if (backend == QLatin1String("qt")) {
+        auto qt = std::make_shared<QtClipboard>();
+        return std::make_unique<Watched>(qt, qt);
+    }
+    return watchX11();
+}
+
+static QByteArray png()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 class TestClipboard : public QObject
 {
     Q_OBJECT
 
-    QtRichClipboard m_clipboard;
-    std::unique_ptr<QSignalSpy> m_changes;
-
-    // Waits until Qt has seen the clipboard change hands, as the watcher would before a read.
-    // The owner of the previous case quit when it was ended, and that change may still be on
-    // its way: the changes have settled once none has come for a while.
-    bool sawChange()
+    // Takes the clipboard and waits until its report is the latest: changes left over from an
+    // earlier case (its owner quitting) have been reported by then.
+    static bool settle(Watched &watched, ExternalClipboard &external)
     {
-        const bool seen = !m_changes->isEmpty() || m_changes->wait(5000);
-        while (m_changes->wait(300)) {
-        }
-        m_changes->clear();
-        return seen;
+        if (!external.own(QStringLiteral("settled")))
+            return false;
+        return QTest::qWaitFor(
+            [&] {
+                if (watched.listener.changes.isEmpty())
+                    return false;
+                const auto latest = runTask(watched.clipboard->read(watched.listener.changes.constLast()));
+                if (!latest || latest->plainText != QStringLiteral("settled"))
+                    return false;
+                watched.reported = watched.listener.changes.size();
+                return true;
+            },
+            10000);
+    }
+
+    // Reads the content of `change`; nothing when it was superseded.
+    static std::optional<ClipboardSnapshot> read(Watched &watched, const ClipboardChange &change, int timeoutMs = 20000)
+    {
+        return runTask(watched.clipboard->read(change), timeoutMs);
     }
 
 private Q_SLOTS:
-    void init() { m_changes = std::make_unique<QSignalSpy>(QGuiApplication::clipboard(), &QClipboard::dataChanged); }
-
-    void richCopyIsReadWithBothFields()
+    void readsWhatTheOwnerOffers_data()
     {
-        ExternalClipboard external;
-        QVERIFY(external.own(QStringLiteral("  Hello wörld \n"), QStringLiteral("<b>Hello</b> wörld")));
-        QVERIFY(sawChange());
-        const ClipboardSnapshot snapshot = runTask(m_clipboard.read());
-        QCOMPARE(snapshot.plainText, QStringLiteral("  Hello wörld \n"));
-        QCOMPARE(snapshot.htmlLength.value_or(-1), QStringLiteral("<b>Hello</b> wörld").size());
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::addColumn<std::optional<qsizetype>>("htmlLength");
+
+        const QString rich = QStringLiteral("  Hello wörld \n");
+        const qsizetype richHtml = QStringLiteral("<b>Hello</b> wörld").size();
+        for (const char *backendName : {"xcb", "qt"}) {
+            const QString backend = QString::fromLatin1(backendName);
+            const auto row = [&](const char *kind) { return qPrintable(backend + QLatin1Char(' ') + QLatin1String(kind)); };
+            QTest::newRow(row("rich")) << backend << "rich" << std::optional(rich) << std::optional(richHtml);
+            QTest::newRow(row("plain")) << backend << "plain" << std::optional(QStringLiteral("just text"))
+                                        << std::optional<qsizetype>();
+            QTest::newRow(row("image")) << backend << "image" << std::optional<QString>() << std::optional<qsizetype>();
+            QTest::newRow(row("secret")) << backend << "secret" << std::optional<QString>() << std::optional<qsizetype>();
+        }
+        QTest::newRow("xcb Latin-1 STRING only") << QStringLiteral("xcb") << "latin1" << std::optional(QStringLiteral("café"))
+                                                 << std::optional<qsizetype>();
+        QTest::newRow("xcb UTF-8 that is not") << QStringLiteral("xcb") << "invalid utf-8" << std::optional<QString>()
+                                               << std::optional<qsizetype>();
+        QTest::newRow("xcb 20,000 targets") << QStringLiteral("xcb") << "many targets" << std::optional(rich)
+                                            << std::optional(richHtml);
+        QTest::newRow("xcb answers 200 ms late") << QStringLiteral("xcb") << "slow" << std::optional(rich)
+                                                 << std::optional(richHtml);
     }
 
-    void plainTextOnlyHasNoHtml()
+    void readsWhatTheOwnerOffers()
     {
+        QFETCH(QString, backend);
+        QFETCH(QString, kind);
+        QFETCH(std::optional<QString>, text);
+        QFETCH(std::optional<qsizetype>, htmlLength);
+        std::unique_ptr<Watched> watched = watch(backend);
+        QVERIFY(watched);
         ExternalClipboard external;
-        QVERIFY(external.own(QStringLiteral("just text")));
-        QVERIFY(sawChange());
-        const ClipboardSnapshot snapshot = runTask(m_clipboard.read());
-        QCOMPARE(snapshot.plainText, QStringLiteral("just text"));
-        QVERIFY(!snapshot.htmlLength);
+        const QString richText = QStringLiteral("  Hello wörld \n");
+        const QString richHtml = QStringLiteral("<b>Hello</b> wörld");
+        if (kind == QLatin1String("rich"))
+            QVERIFY(external.own(richText, richHtml));
+        else if (kind == QLatin1String("plain"))
+            QVERIFY(external.own(QStringLiteral("just text")));
+        else if (kind == QLatin1String("image"))
+            QVERIFY(external.ownImage(png()));
+        else if (kind == QLatin1String("secret"))
+            QVERIFY(external.own(QStringLiteral("hunter2"), QString(), {QStringLiteral("--secret")}));
+        else if (kind == QLatin1String("latin1"))
+            QVERIFY(external.own(QString(), QString(),
+                                 {QStringLiteral("--target"), QStringLiteral("STRING"),
+                                  external.writeFile(QStringLiteral("latin1"), QByteArray("caf\xe9"))}));
+        else if (kind == QLatin1String("invalid utf-8"))
+            QVERIFY(external.own(QString(), QString(),
+                                 {QStringLiteral("--target"), QStringLiteral("UTF8_STRING"),
+                                  external.writeFile(QStringLiteral("invalid"), QByteArray("ab\xff\xfe"))}));
+        else if (kind == QLatin1String("many targets"))
+            QVERIFY(external.own(richText, richHtml, {QStringLiteral("--extra-targets"), QStringLiteral("20000")}));
+        else if (kind == QLatin1String("slow"))
+            QVERIFY(external.own(richText, richHtml, {QStringLiteral("--delay-ms"), QStringLiteral("200")}));
+
+        const std::optional<ClipboardChange> change = watched->nextChange();
+        QVERIFY(change);
+        // The image case's xclip may still be settling in: read what the last report is about.
+        QTest::qWait(kind == QLatin1String("image") ? 300 : 0);
+        const ClipboardChange latest = watched->listener.changes.constLast();
+        const std::optional<ClipboardSnapshot> snapshot = read(*watched, latest);
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->plainText, text);
+        QCOMPARE(snapshot->htmlLength, htmlLength);
+        QCOMPARE(latest.origin, backend == QLatin1String("qt") ? ClipboardOrigin::Unknown : ClipboardOrigin::Foreign);
     }
 
-    void ourWriteLeavesOnlyText()
+    // A large copy comes in pieces (INCR); what arrives is what was copied, byte for byte.
+    void largeTextArrivesIntact()
     {
+        std::unique_ptr<Watched> watched = watchX11();
+        QVERIFY(watched);
+        QString text;
+        text.reserve(8 << 20);
+        for (int line = 0; text.size() < (8 << 20); ++line)
+            text += QStringLiteral("line %1 — ünïcödé\n").arg(line);
+        ExternalClipboard external;
+        QVERIFY(external.own(text, QStringLiteral("<p>") + text + QStringLiteral("</p>"),
+                             {QStringLiteral("--incr-above"), QStringLiteral("65536")}));
+        const std::optional<ClipboardChange> change = watched->nextChange();
+        QVERIFY(change);
+        const std::optional<ClipboardSnapshot> snapshot = read(*watched, *change);
+        QVERIFY(snapshot && snapshot->plainText);
+        QCOMPARE(snapshot->plainText->size(), text.size());
+        QCOMPARE(QCryptographicHash::hash(snapshot->plainText->toUtf8(), QCryptographicHash::Sha256),
+                 QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256));
+        QCOMPARE(snapshot->htmlLength, std::optional<qsizetype>(text.size() + 7));
+    }
+
+    void sizeCap_data()
+    {
+        QTest::addColumn<qsizetype>("cap");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("textRead");
+        QTest::addColumn<bool>("htmlCounted");
+        QTest::newRow("300 MiB text, 256 MiB cap") << (qsizetype(256) << 20) << QStringList{QStringLiteral("--fill"), QStringLiteral("314572800")}
+                                                   << false << false;
+        QTest::newRow("text over the cap in one piece")
+            << qsizetype(64 << 10) << QStringList{QStringLiteral("--fill"), QStringLiteral("100000")} << false << false;
+        QTest::newRow("text over the cap by INCR")
+            << qsizetype(64 << 10)
+            << QStringList{QStringLiteral("--fill"), QStringLiteral("100000"), QStringLiteral("--incr-above"), QStringLiteral("1000")}
+            << false << false;
+        QTest::newRow("HTML over the cap: the text still counts")
+            << qsizetype(64 << 10) << QStringList{QStringLiteral("--fill"), QStringLiteral("1000")} << true << false;
+    }
+
+    void sizeCap()
+    {
+        QFETCH(qsizetype, cap);
+        QFETCH(QStringList, options);
+        QFETCH(bool, textRead);
+        QFETCH(bool, htmlCounted);
+        XcbClipboard::Limits limits;
+        limits.sizeCap = cap;
+        std::unique_ptr<Watched> watched = watchX11(limits);
+        QVERIFY(watched);
+        ExternalClipboard external;
+        LogCapture log;
+        QVERIFY(external.own(QString(), QString(QChar('x')).repeated(100000), options));
+        const std::optional<ClipboardChange> change = watched->nextChange();
+        QVERIFY(change);
+        const std::optional<ClipboardSnapshot> snapshot = read(*watched, *change, 60000);
+        QVERIFY(snapshot);
+        QCOMPARE(bool(snapshot->plainText), textRead);
+        QCOMPARE(bool(snapshot->htmlLength), htmlCounted);
+        if (!textRead)
+            QCOMPARE(log.lines().filter(QStringLiteral("bytes; not reading it")).size(), 1);
+    }
+
+    // A hung owner: while its read waits (here up to a minute), the event loop turns and the
+    // next owner is reported and read; the hung read ends then, not at its deadline.
+    void hungOwnerHoldsNothingUp()
+    {
+        XcbClipboard::Limits limits;
+        limits.readDeadline = 60s;
+        std::unique_ptr<Watched> watched = watchX11(limits);
+        QVERIFY(watched);
+        ExternalClipboard external;
+        QVERIFY(external.own(QStringLiteral("frozen"), QStringLiteral("<b>frozen</b>"), {QStringLiteral("--hang")}));
+        const std::optional<ClipboardChange> hung = watched->nextChange();
+        QVERIFY(hung);
+
+        QList<QString> order;
+        std::optional<std::optional<ClipboardSnapshot>> hungResult;
+        QCoro::connect(watched->clipboard->read(*hung), this, [&](std::optional<ClipboardSnapshot> result) {
+            hungResult = result;
+            order.append(QStringLiteral("hung read ended"));
+        });
+        QTimer::singleShot(0, this, [&] { order.append(QStringLiteral("event loop turned")); });
+
+        QVERIFY(external.own(QStringLiteral("thawed")));
+        const std::optional<ClipboardChange> next = watched->nextChange();
+        QVERIFY(next);
+        const std::optional<ClipboardSnapshot> thawed = read(*watched, *next);
+        order.append(QStringLiteral("next owner read"));
+        QVERIFY(thawed);
+        QCOMPARE(thawed->plainText, QStringLiteral("thawed"));
+        QTRY_VERIFY(hungResult.has_value());
+        QVERIFY2(!hungResult->has_value(), "the hung owner's read should have been given up");
+        QCOMPARE(order.first(), QStringLiteral("event loop turned"));
+        QVERIFY(order.indexOf(QStringLiteral("hung read ended")) < order.indexOf(QStringLiteral("next owner read")));
+    }
+
+    void ownerThatRunsOutOfTime_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("never answers") << QStringList{QStringLiteral("--hang")};
+        QTest::newRow("answers TARGETS only") << QStringList{QStringLiteral("--hang-data")};
+        QTest::newRow("drips its INCR transfer")
+            << QStringList{QStringLiteral("--incr-above"), QStringLiteral("10"), QStringLiteral("--drip-ms"), QStringLiteral("300")};
+    }
+
+    // The read ends at its deadline without text, whatever the owner is stuck in, and the loop
+    // kept turning meanwhile.
+    void ownerThatRunsOutOfTime()
+    {
+        QFETCH(QStringList, options);
+        XcbClipboard::Limits limits;
+        limits.readDeadline = 1500ms;
+        std::unique_ptr<Watched> watched = watchX11(limits);
+        QVERIFY(watched);
+        ExternalClipboard external;
+        LogCapture log;
+        QVERIFY(external.own(QStringLiteral("a text that takes its time"), QString(), options));
+        const std::optional<ClipboardChange> change = watched->nextChange();
+        QVERIFY(change);
+        int turns = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++turns; });
+        ticker.start(50);
+        const std::optional<ClipboardSnapshot> snapshot = read(*watched, *change);
+        QVERIFY(snapshot);
+        QVERIFY(!snapshot->plainText);
+        QVERIFY2(turns > 1, "the event loop stood still while the read waited");
+        QCOMPARE(log.lines().filter(QStringLiteral("did not answer within 1500 ms")).size(), 1);
+    }
+
+    // An owner that quits in the middle of a transfer ends that read; its leaving is a change of
+    // its own, to an empty clipboard.
+    void ownerLeavingMidTransfer()
+    {
+        std::unique_ptr<Watched> watched = watchX11();
+        QVERIFY(watched);
+        ExternalClipboard external;
+        QVERIFY(external.own(QString(QChar('y')).repeated(100000), QString(),
+                             {QStringLiteral("--incr-above"), QStringLiteral("1000"), QStringLiteral("--exit-mid-incr")}));
+        const std::optional<ClipboardChange> change = watched->nextChange();
+        QVERIFY(change);
+        QVERIFY(!read(*watched, *change));
+        const std::optional<ClipboardChange> left = watched->nextChange();
+        QVERIFY(left);
+        const std::optional<ClipboardSnapshot> empty = read(*watched, *left);
+        QVERIFY(empty);
+        QVERIFY(!empty->plainText);
+    }
+
+    void reportsOfOneOwnerAboutAnother_data()
+    {
+        QTest::addColumn<bool>("secondWhileFirstIsRead");
+        QTest::newRow("both reported before either is handled") << false;
+        QTest::newRow("second while the first is being read") << true;
+    }
+
+    // Two programs copy in quick succession: the first report never reads the second's text.
+    void reportsOfOneOwnerAboutAnother()
+    {
+        QFETCH(bool, secondWhileFirstIsRead);
+        std::unique_ptr<Watched> watched = watchX11();
+        QVERIFY(watched);
+        ExternalClipboard external;
+        QVERIFY(external.own(QStringLiteral("first"), QString(), {QStringLiteral("--delay-ms"), QStringLiteral("300")},
+                             secondWhileFirstIsRead));
+        std::optional<std::optional<ClipboardSnapshot>> firstResult;
+        if (secondWhileFirstIsRead) {
+            const std::optional<ClipboardChange> first = watched->nextChange();
+            QVERIFY(first);
+            QCoro::connect(watched->clipboard->read(*first), this,
+                           [&](std::optional<ClipboardSnapshot> result) { firstResult = result; });
+        }
+        QVERIFY(external.own(QStringLiteral("second"), QString(), {}, secondWhileFirstIsRead));
+        if (!secondWhileFirstIsRead) {
+            const std::optional<ClipboardChange> first = watched->nextChange();
+            QVERIFY(first);
+            firstResult = read(*watched, *first);
+        }
+        const std::optional<ClipboardChange> second = watched->nextChange();
+        QVERIFY(second);
+        const std::optional<ClipboardSnapshot> secondResult = read(*watched, *second);
+        QVERIFY(secondResult);
+        QCOMPARE(secondResult->plainText, QStringLiteral("second"));
+        QTRY_VERIFY(firstResult.has_value());
+        QVERIFY2(!firstResult->has_value(), "the first report read content that was not its own");
+    }
+
+    // The same program taking the clipboard again (a second copy) leaves its first copy
+    // readable, even when it answers slowly: each copy counts.
+    void slowOwnerCopyingTwice()
+    {
+        std::unique_ptr<Watched> watched = watchX11();
+        QVERIFY(watched);
+        ExternalClipboard external;
+        QVERIFY(external.own(QStringLiteral("twice"), QStringLiteral("<i>twice</i>"),
+                             {QStringLiteral("--delay-ms"), QStringLiteral("1600"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                              QStringLiteral("--interval-ms"), QStringLiteral("400"), QStringLiteral("--stay")}));
+        const std::optional<ClipboardChange> first = watched->nextChange();
+        QVERIFY(first);
+        std::optional<std::optional<ClipboardSnapshot>> firstResult;
+        QCoro::connect(watched->clipboard->read(*first), this, [&](std::optional<ClipboardSnapshot> result) { firstResult = result; });
+        const std::optional<ClipboardChange> second = watched->nextChange();
+        QVERIFY(second);
+        const std::optional<ClipboardSnapshot> secondResult = read(*watched, *second);
+        QTRY_VERIFY_WITH_TIMEOUT(firstResult.has_value(), 10000);
+        QVERIFY2(*firstResult, "the first copy was not read");
+        QVERIFY2(secondResult, "the second copy was not read");
+        QCOMPARE((*firstResult)->plainText, QStringLiteral("twice"));
+        QCOMPARE(secondResult->plainText, QStringLiteral("twice"));
+    }
+
+    // Our write: one report, known as ours, and only text on offer to other programs, small
+    // or large.
+    void ourWriteIsReportedAsOurs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("small") << QStringLiteral("rïch");
+        QTest::newRow("large, sent by INCR") << QStringLiteral("0123456789abcdef").repeated(1 << 17);
+    }
+
+    void ourWriteIsReportedAsOurs()
+    {
+        QFETCH(QString, text);
+        std::unique_ptr<Watched> watched = watchX11();
+        QVERIFY(watched);
         ExternalClipboard external;
         QVERIFY(external.own(QStringLiteral(" rich "), QStringLiteral("<i>rich</i>")));
-        QVERIFY(sawChange());
+        QVERIFY(watched->nextChange());
         QVERIFY(external.targets().contains(QStringLiteral("text/html")));
 
-        runTask(m_clipboard.writePlainText(QStringLiteral("rich")));
+        QVERIFY(runTask(watched->clipboard->writePlainText(text)));
+        const std::optional<ClipboardChange> echo = watched->nextChange();
+        QVERIFY(echo);
+        QCOMPARE(echo->origin, ClipboardOrigin::Ours);
+
         const QStringList targets = external.targets();
         QVERIFY2(!targets.isEmpty(), "nobody answered for the clipboard");
         for (const QString &target : targets) {
             const bool textOrBookkeeping = target.startsWith(QLatin1String("text/plain")) || target == QLatin1String("UTF8_STRING")
-                || target == QLatin1String("STRING") || target == QLatin1String("TEXT") || target == QLatin1String("COMPOUND_TEXT")
-                || target == QLatin1String("TARGETS") || target == QLatin1String("MULTIPLE") || target == QLatin1String("TIMESTAMP")
-                || target == QLatin1String("SAVE_TARGETS");
+                || target == QLatin1String("STRING") || target == QLatin1String("TARGETS") || target == QLatin1String("MULTIPLE")
+                || target == QLatin1String("TIMESTAMP");
             QVERIFY2(textOrBookkeeping, qPrintable(target));
         }
-        QCOMPARE(external.read(QStringLiteral("UTF8_STRING")), QByteArray("rich"));
+        QCOMPARE(external.read(QStringLiteral("UTF8_STRING")), text.toUtf8());
+        QCOMPARE(external.read(QStringLiteral("STRING")), text.toLatin1());
+        QCOMPARE(watched->listener.changes.size(), 2);
     }
 
-    void imageOnlyHasNoText()
+    // A program that copies between our write and its report: ours is still known as ours,
+    // and the other program's copy is reported as a copy with its own content.
+    void foreignCopyRightAfterOurWrite()
     {
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-
+        std::unique_ptr<Watched> watched = watchX11();
+        QVERIFY(watched);
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours"))));
         ExternalClipboard external;
-        QVERIFY(external.ownImage(png));
-        QVERIFY(sawChange());
-        const ClipboardSnapshot snapshot = runTask(m_clipboard.read());
-        QVERIFY(!snapshot.plainText);
-        QVERIFY(!snapshot.htmlLength);
+        QVERIFY(external.own(QStringLiteral("theirs"), QString(), {}, false));
+        const std::optional<ClipboardChange> echo = watched->nextChange();
+        const std::optional<ClipboardChange> theirs = watched->nextChange();
+        QVERIFY(echo && theirs);
+        QCOMPARE(echo->origin, ClipboardOrigin::Ours);
+        QCOMPARE(theirs->origin, ClipboardOrigin::Foreign);
+        const std::optional<ClipboardSnapshot> snapshot = read(*watched, *theirs);
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->plainText, QStringLiteral("theirs"));
     }
 
-    void secretIsNeverRead()
+    // A write whose server time is older than another program's claim does not take the
+    // clipboard, and says so.
+    void writeThatLosesTheRaceSaysSo()
     {
+        std::unique_ptr<Watched> watched = watchX11();
+        QVERIFY(watched);
+        LogCapture log;
+        // The write asks the server for its time and waits for the answer; meanwhile, with this
+        // process's events held, another program takes the clipboard.
+        QCoro::Task<bool> write = watched->clipboard->writePlainText(QStringLiteral("ours"));
         ExternalClipboard external;
-        QVERIFY(external.own(QStringLiteral("hunter2"), QString(), {QStringLiteral("--secret")}));
-        QVERIFY(sawChange());
-        const ClipboardSnapshot snapshot = runTask(m_clipboard.read());
-        QVERIFY(!snapshot.plainText);
-        QVERIFY(!snapshot.htmlLength);
+        QVERIFY(external.own(QStringLiteral("theirs"), QString(), {}, false));
+        QVERIFY(!runTask(std::move(write)));
+        QCOMPARE(log.lines().filter(QStringLiteral("another program took the clipboard first")).size(), 1);
+        QCOMPARE(external.read(QStringLiteral("UTF8_STRING")), QByteArray("theirs"));
     }
 
-    // An owner that never answers costs one read time-out (Qt's is 5 s), not one per format,
-    // and the next owner is read as usual.
-    void ownerThatNeverAnswersDelaysOneRead()
+    void mouseSelectionIsNeverReported_data()
     {
-        ExternalClipboard external;
-        QVERIFY(external.own(QStringLiteral("frozen"), QStringLiteral("<b>frozen</b>"), {QStringLiteral("--hang")}));
-        QVERIFY(sawChange());
-        QElapsedTimer timer;
-        timer.start();
-        const ClipboardSnapshot frozen = runTask(m_clipboard.read(), 60000);
-        QVERIFY2(timer.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
-        QVERIFY(!frozen.plainText);
-
-        QVERIFY(external.own(QStringLiteral("thawed")));
-        QVERIFY(sawChange());
-        QCOMPARE(runTask(m_clipboard.read()).plainText, QStringLiteral("thawed"));
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("xcb") << QStringLiteral("xcb");
+        QTest::newRow("qt") << QStringLiteral("qt");
     }
 
-    void watcherReportsEachChangeOnALaterTurn()
+    void mouseSelectionIsNeverReported()
     {
+        QFETCH(QString, backend);
+        std::unique_ptr<Watched> watched = watch(backend);
+        QVERIFY(watched);
         ExternalClipboard external;
-        QVERIFY(external.own(QStringLiteral("before")));
-        QVERIFY(sawChange());
-        QtClipboardWatcher watcher;
-        RecordingListener listener;
-        watcher.addListener(&listener);
-        runTask(watcher.start());
-
-        QVERIFY(external.own(QStringLiteral("one")));
-        QTRY_COMPARE(listener.reports, 1);
-        QVERIFY(external.own(QStringLiteral("two")));
-        QTRY_COMPARE(listener.reports, 2);
-
-        // Our own write changes the clipboard inside the call; the report must come after it.
-        listener.insideCall = true;
-        runTask(m_clipboard.writePlainText(QStringLiteral("ours")));
-        listener.insideCall = false;
-        QTRY_COMPARE(listener.reports, 3);
-        QVERIFY(!listener.reportedInsideCall);
-
-        // The mouse selection is not a copy.
+        QVERIFY(settle(*watched, external));
+        const qsizetype before = watched->listener.changes.size();
         QGuiApplication::clipboard()->setText(QStringLiteral("selected"), QClipboard::Selection);
-        drainEvents(20);
-        QCOMPARE(listener.reports, 3);
+        QVERIFY(external.own(QStringLiteral("copied")));
+        // The copy's report has come, and the earlier selection's never will.
+        QVERIFY(watched->nextChange());
+        QTest::qWait(200);
+        QCOMPARE(watched->listener.changes.size(), before + 1);
 
-        runTask(watcher.stop());
+        runTask(watched->watcher->stop());
         QVERIFY(external.own(QStringLiteral("after stop")));
-        drainEvents(20);
-        QCOMPARE(listener.reports, 3);
+        QTest::qWait(200);
+        QCOMPARE(watched->listener.changes.size(), before + 1);
+    }
+
+    // Qt signals our own write inside the call; its report comes on a later turn. A read of a
+    // report that a newer one followed is superseded.
+    void qtFallbackReportsLaterAndSupersedes()
+    {
+        std::unique_ptr<Watched> watched = watch(QStringLiteral("qt"));
+        ExternalClipboard external;
+        QVERIFY(settle(*watched, external));
+        const ClipboardChange settled = watched->listener.changes.constLast();
+        watched->listener.insideCall = true;
+        // Qt may lose the server's timestamp race on X11 and say so; the report comes either way.
+        runTask(watched->clipboard->writePlainText(QStringLiteral("ours")));
+        watched->listener.insideCall = false;
+        const std::optional<ClipboardChange> ours = watched->nextChange();
+        QVERIFY(ours);
+        QVERIFY(!watched->listener.reportedInsideCall);
+        QCOMPARE(ours->origin, ClipboardOrigin::Unknown);
+        QVERIFY(!read(*watched, settled));
     }
 };
 

@@ -202,7 +202,7 @@ private Q_SLOTS:
         for (qint64 copy = 1; copy <= count; ++copy) {
             m_clock->advanceMilliseconds(100);
             m_clipboard->copy(QStringLiteral("same text"));
-            runTask(handleClipboardData());
+            runTask(handleClipboardData(m_clipboard->latestChange(m_clock->now)));
             drainEvents();
             QCOMPARE(m_clipboard->writes.size(), copy == count ? 1 : 0);
         }

@@ -40,16 +40,18 @@ QProcess *ExternalClipboard::startDetached(const QString &program, const QString
     return m_processes.back().get();
 }
 
-bool ExternalClipboard::own(const QString &text, const QString &html, const QStringList &options)
+bool ExternalClipboard::own(const QString &text, const QString &html, const QStringList &options, bool turnEventLoop)
 {
     QStringList arguments = options;
-    arguments << QStringLiteral("--text") << writeFile(QStringLiteral("text"), text.toUtf8());
+    if (!text.isNull())
+        arguments << QStringLiteral("--text") << writeFile(QStringLiteral("text"), text.toUtf8());
     if (!html.isNull())
         arguments << QStringLiteral("--html") << writeFile(QStringLiteral("html"), html.toUtf8());
     QProcess *owner = startDetached(QStringLiteral(CLIPBOARD_OWNER), arguments);
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired() && owner->state() != QProcess::NotRunning) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (turnEventLoop)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         owner->waitForReadyRead(10);
         if (owner->readAllStandardOutput().contains("ready"))
             return true;

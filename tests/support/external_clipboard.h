@@ -17,8 +17,12 @@ public:
     ~ExternalClipboard();
 
     // Starts clipboard-owner with the given content and options and waits until it owns the
-    // clipboard. False when it did not get there.
-    bool own(const QString &text, const QString &html = QString(), const QStringList &options = {});
+    // clipboard. False when it did not get there. With `turnEventLoop` false this process's
+    // events wait meanwhile, as if it were busy while the other program copied.
+    bool own(const QString &text, const QString &html = QString(), const QStringList &options = {},
+             bool turnEventLoop = true);
+    // A file with `content` in the helper's folder, for clipboard-owner's --target.
+    QString writeFile(const QString &name, const QByteArray &content);
 
     // Offers `image` bytes as image/png through xclip.
     bool ownImage(const QByteArray &png);
@@ -28,7 +32,6 @@ public:
     QStringList targets();
 
 private:
-    QString writeFile(const QString &name, const QByteArray &content);
     QProcess *startDetached(const QString &program, const QStringList &arguments);
 
     QTemporaryDir m_folder;

@@ -23,35 +23,52 @@ void Gate::open()
 void FakeRichClipboard::copy(const QString &text, const std::optional<QString> &html)
 {
     content = {text, html ? std::optional<qsizetype>(html->size()) : std::nullopt};
+    ++changeId;
+    ownedByUs = false;
 }
 
 void FakeRichClipboard::copyImage()
 {
     content = {};
+    ++changeId;
+    ownedByUs = false;
 }
 
-QCoro::Task<fennory::ClipboardSnapshot> FakeRichClipboard::read()
+fennory::ClipboardChange FakeRichClipboard::latestChange(qint64 reportedAt, bool knownOrigin) const
+{
+    using fennory::ClipboardOrigin;
+    const ClipboardOrigin origin = !knownOrigin ? ClipboardOrigin::Unknown : ownedByUs ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign;
+    return {changeId, reportedAt, origin};
+}
+
+QCoro::Task<std::optional<fennory::ClipboardSnapshot>> FakeRichClipboard::read(fennory::ClipboardChange change)
 {
     if (log)
         log->add(QStringLiteral("clipboard read"));
     co_await readGate.pass();
     if (failReads)
         throw PlatformError(QStringLiteral("clipboard read"), QStringLiteral("refused by the test"));
+    if (change.id != changeId)
+        co_return std::nullopt;
     // A copy spelled out: QCoro 0.8 moves from a non-const lvalue handed to co_return.
     co_return fennory::ClipboardSnapshot(content);
 }
 
-QCoro::Task<> FakeRichClipboard::writePlainText(QString text)
+QCoro::Task<bool> FakeRichClipboard::writePlainText(QString text)
 {
     if (log)
         log->add(QStringLiteral("clipboard write"));
     if (failWrites)
         throw PlatformError(QStringLiteral("clipboard write"), QStringLiteral("refused by the test"));
+    if (refuseWrites)
+        co_return false;
     writes.append(text);
     content = {text, std::nullopt};
+    ++changeId;
+    ownedByUs = true;
     if (onWrite)
         onWrite();
-    co_return;
+    co_return true;
 }
 
 QCoro::Task<> FakePreferencesStore::beforeCall(const QString &call, bool fail)

@@ -35,6 +35,7 @@ class FakeClock : public fennory::Clock
 public:
     qint64 now = 1'700'000'000'000'000;
     qint64 nowMicroseconds() const override { return now; }
+    qint64 monotonicMicroseconds() const override { return now; }
     void advanceMilliseconds(qint64 ms) { now += ms * 1000; }
 };
 
@@ -47,13 +48,19 @@ public:
     void add(const QString &call) { calls.append(call); }
 };
 
+// The clipboard as the cleaner sees it. Every copy and every write is a new ownership with its
+// own change id; reads name the change they are about and find it superseded once another
+// change has happened.
 class FakeRichClipboard : public fennory::RichClipboard
 {
 public:
     fennory::ClipboardSnapshot content;
+    quint64 changeId = 0;
+    bool ownedByUs = false; // the latest change is our own write
     QStringList writes;
     bool failReads = false;
     bool failWrites = false;
+    bool refuseWrites = false; // writes answer that they did not take effect
     Gate readGate; // closed: reads wait until the test opens it
     std::function<void()> onWrite; // what a write sets off, such as the watcher's queued report
     CallLog *log = nullptr;
@@ -61,9 +68,12 @@ public:
     // The content a user copy leaves behind.
     void copy(const QString &text, const std::optional<QString> &html = QStringLiteral("<b>rich</b>"));
     void copyImage();
+    // The report of the latest change, made at `reportedAt`; with `knownOrigin` false, as a
+    // platform that cannot tell who owns the clipboard would report it.
+    fennory::ClipboardChange latestChange(qint64 reportedAt, bool knownOrigin = true) const;
 
-    QCoro::Task<fennory::ClipboardSnapshot> read() override;
-    QCoro::Task<> writePlainText(QString text) override;
+    QCoro::Task<std::optional<fennory::ClipboardSnapshot>> read(fennory::ClipboardChange change) override;
+    QCoro::Task<bool> writePlainText(QString text) override;
 };
 
 class FakePreferencesStore : public fennory::PreferencesStore

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace fennory;
 
 static const QString kJustCleaned = QStringLiteral("!!! Clipboard just cleaned, ignoring this setData()");
@@ -19,12 +21,14 @@ static const QString kNoText = QStringLiteral("!!! Clipboard is null or image, i
 static const QString kNewSeries = QStringLiteral("!!! New Clipboard or old timed out - doing nothing.");
 static const QString kSameSeries = QStringLiteral("!!! Same clipboard, increasing tries.");
 static const QString kNotificationOff = QStringLiteral("notification: false");
+static const QString kSuperseded = QStringLiteral("!!! Clipboard changed again before it was read, ignoring.");
+static const QString kNotWritten = QStringLiteral("!!! Clipboard write did not take effect, not counting it.");
 
 // A named coroutine rather than a capturing lambda: the lambda object would be gone while the
 // coroutine is still suspended.
-static QCoro::Task<> collectResult(QList<bool> *results)
+static QCoro::Task<> collectResult(QList<bool> *results, ClipboardChange change)
 {
-    results->append(co_await handleClipboardData());
+    results->append(co_await handleClipboardData(change));
 }
 
 class TestCleaner : public QObject
@@ -42,10 +46,16 @@ private:
     void setNotification(bool on) { m_store->values[preference::notification] = on; }
     qint64 totalChars() const { return m_store->values.value(preference::totalChars).toLongLong(); }
 
+    // Whether reports say who owns the clipboard; a platform that cannot tell leaves the
+    // cleaner to expect its own echo as the next report.
+    bool m_knownOrigin = true;
+    // The report of the clipboard's latest change, made now.
+    ClipboardChange latest() const { return m_clipboard->latestChange(m_clock->now, m_knownOrigin); }
+
     // One change report, handled to completion, then whatever it queued.
     bool report()
     {
-        const bool examined = runTask(handleClipboardData());
+        const bool examined = runTask(handleClipboardData(latest()));
         drainEvents();
         return examined;
     }
@@ -81,6 +91,7 @@ private Q_SLOTS:
         registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
         registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
         cleanerState() = {};
+        m_knownOrigin = true;
     }
 
     void walkThroughWithTwoCopies()
@@ -259,16 +270,98 @@ private Q_SLOTS:
         QCOMPARE(totalChars(), 1003);
     }
 
-    void echoIsSwallowedWhateverItHolds()
+    // Where the platform cannot say who owns the clipboard, the report after a clean is taken
+    // for our echo whatever it holds.
+    void echoIsSwallowedWhateverItHoldsWhenOwnershipIsUnknown()
     {
+        m_knownOrigin = false;
         copy(QStringLiteral("A"));
         copy(QStringLiteral("A"));
         // The user copied B before the echo's report came; the one report still counts as the echo.
         m_clipboard->copy(QStringLiteral("B"));
         QCOMPARE(report(), false);
         QCOMPARE(copy(QStringLiteral("B")), true);
-        QCOMPARE(cleanerState().lastClipboard, QStringLiteral("B"));
+        QCOMPARE(cleanerState().lastClipboard, digestOf(QStringLiteral("B")));
         QCOMPARE(cleanerState().tries, 1);
+    }
+
+    // Where it can, our echo is known by ownership: a copy the user made right after the clean,
+    // reported before our echo's report is handled, is a copy like any other.
+    void echoIsRecognisedByOwnership()
+    {
+        LogCapture log;
+        copy(QStringLiteral("A"));
+        copy(QStringLiteral("A"));
+        const ClipboardChange echo = latest();
+        QCOMPARE(echo.origin, ClipboardOrigin::Ours);
+        m_clipboard->copy(QStringLiteral("B"));
+        QCOMPARE(report(), true);
+        QCOMPARE(cleanerState().lastClipboard, digestOf(QStringLiteral("B")));
+        QCOMPARE(runTask(handleClipboardData(echo)), false);
+        QCOMPARE(log.count(kJustCleaned), 1);
+        QCOMPARE(copy(QStringLiteral("B")), true);
+        QCOMPARE(m_clipboard->writes, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    }
+
+    // A report whose ownership was replaced before it was read is dropped: the newer change has
+    // its own report, and reading the newer content for the older report would count it twice.
+    void supersededReportIsDropped()
+    {
+        LogCapture log;
+        m_clipboard->copy(QStringLiteral("A"));
+        const ClipboardChange first = latest();
+        m_clipboard->readGate.closed = true;
+        QList<bool> results;
+        spawn(collectResult(&results, first), "first");
+        m_clipboard->copy(QStringLiteral("B"));
+        m_clipboard->readGate.open();
+        QTRY_COMPARE(results, QList<bool>{false});
+        QCOMPARE(log.count(kSuperseded), 1);
+        QVERIFY(!cleanerState().lastClipboard);
+
+        QCOMPARE(report(), true);
+        QCOMPARE(copy(QStringLiteral("A")), true);
+        QVERIFY(m_clipboard->writes.isEmpty());
+    }
+
+    // The series window is measured between reports: reads that finish late do not stretch it.
+    void seriesTimeIsWhenTheChangeWasReported()
+    {
+        copy(QStringLiteral("A"));
+        m_clock->advanceMilliseconds(400);
+        m_clipboard->copy(QStringLiteral("A"));
+        const ClipboardChange second = latest();
+        m_clipboard->readGate.closed = true;
+        QList<bool> results;
+        spawn(collectResult(&results, second), "second");
+        m_clock->advanceMilliseconds(5000);
+        m_clipboard->readGate.open();
+        QTRY_COMPARE(results, QList<bool>{true});
+        QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("A")});
+        QCOMPARE(cleanerState().timeStamp, second.reportedAt);
+    }
+
+    void refusedWriteIsNotCounted()
+    {
+        LogCapture log;
+        setNotification(true);
+        m_clipboard->refuseWrites = true;
+        copy(QStringLiteral("A"));
+        QCOMPARE(copy(QStringLiteral("A")), true);
+        QCOMPARE(log.count(kNotWritten), 1);
+        QCOMPARE(totalChars(), 0);
+        QVERIFY(m_analytics->names.isEmpty());
+        QVERIFY(m_notifications->posts.isEmpty());
+        QVERIFY(!cleanerState().justCleaned);
+    }
+
+    void totalStopsAtTheLargestValue()
+    {
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        m_store->values[preference::totalChars] = QVariant::fromValue(largest - 2);
+        copy(QStringLiteral("abc"));
+        copy(QStringLiteral("abc"));
+        QCOMPARE(totalChars(), largest);
     }
 
     void echoCheckComesBeforeAnyWait()
@@ -277,7 +370,7 @@ private Q_SLOTS:
         copy(QStringLiteral("A"));
         m_clipboard->readGate.closed = true;
         LogCapture log;
-        QCoro::Task<bool> echo = handleClipboardData();
+        QCoro::Task<bool> echo = handleClipboardData(latest());
         QVERIFY(echo.isReady());
         QCOMPARE(log.count(kJustCleaned), 1);
     }
@@ -287,8 +380,8 @@ private Q_SLOTS:
         m_clipboard->copy(QStringLiteral("A"));
         m_clipboard->readGate.closed = true;
         QList<bool> results;
-        spawn(collectResult(&results), "first");
-        spawn(collectResult(&results), "second");
+        spawn(collectResult(&results, latest()), "first");
+        spawn(collectResult(&results, latest()), "second");
         drainEvents();
         QVERIFY(results.isEmpty());
         m_clipboard->readGate.open();
@@ -341,7 +434,7 @@ private Q_SLOTS:
     {
         m_store->failReads = true;
         m_clipboard->copy(QStringLiteral("A"));
-        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData()));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData(latest())));
         QVERIFY(!cleanerState().lastClipboard);
         m_store->failReads = false;
         QCOMPARE(copy(QStringLiteral("A")), true);
@@ -352,7 +445,7 @@ private Q_SLOTS:
     {
         copy(QStringLiteral("A"));
         m_clipboard->failReads = true;
-        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData()));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData(latest())));
         QCOMPARE(cleanerState().tries, 1);
         m_clipboard->failReads = false;
         copy(QStringLiteral("A"));
@@ -364,7 +457,7 @@ private Q_SLOTS:
         copy(QStringLiteral("A"));
         m_clipboard->failWrites = true;
         m_clipboard->copy(QStringLiteral("A"));
-        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData()));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData(latest())));
         QVERIFY(!cleanerState().justCleaned);
         QCOMPARE(totalChars(), 0);
         QVERIFY(m_analytics->names.isEmpty());
@@ -381,7 +474,7 @@ private Q_SLOTS:
         copy(QStringLiteral("A"));
         m_store->failWrites = true;
         m_clipboard->copy(QStringLiteral("A"));
-        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData()));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData(latest())));
         QCOMPARE(m_clipboard->writes.size(), 1);
         QVERIFY(!cleanerState().justCleaned);
     }
@@ -399,15 +492,17 @@ private Q_SLOTS:
     void echoOrderingDependsOnTheStoreNotSuspending()
     {
         QFETCH(bool, storeYields);
+        m_knownOrigin = false;
         QList<bool> echoResults;
         copy(QStringLiteral(" A "));
         m_store->yieldEachCall = storeYields;
         m_clipboard->onWrite = [&] {
+            const ClipboardChange echo = latest();
             QMetaObject::invokeMethod(
-                qApp, [&] { spawn(collectResult(&echoResults), "echo"); }, Qt::QueuedConnection);
+                qApp, [&, echo] { spawn(collectResult(&echoResults, echo), "echo"); }, Qt::QueuedConnection);
         };
         m_clipboard->copy(QStringLiteral(" A "));
-        runTask(handleClipboardData());
+        runTask(handleClipboardData(latest()));
         m_clipboard->onWrite = {};
         QTRY_COMPARE(echoResults.size(), 1);
         QCOMPARE(echoResults.at(0), storeYields);

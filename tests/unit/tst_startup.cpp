@@ -222,8 +222,9 @@ private Q_SLOTS:
         runTask(fennory::main());
         MyApp *root = mountedRoot();
         m_clipboard->copy(QStringLiteral("copied twice"));
-        runTask(root->onClipboardChanged());
-        runTask(root->onClipboardChanged());
+        runTask(root->onClipboardChanged(m_clipboard->latestChange(100)));
+        m_clipboard->copy(QStringLiteral("copied twice"));
+        runTask(root->onClipboardChanged(m_clipboard->latestChange(200)));
         QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("copied twice")});
 
         root->dispose();

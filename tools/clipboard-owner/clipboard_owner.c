@@ -2,12 +2,22 @@
 // clipboard-owner: holds the X11 CLIPBOARD selection with fixed content and serves it to
 // whoever asks, so tests, demos and benchmarks can play an application that copied something.
 //
-//   clipboard-owner [--text FILE] [--html FILE] [--secret] [--hang] [--log FILE]
-//                   [--repeat N --interval-ms M]
+//   clipboard-owner [--text FILE | --fill BYTES] [--html FILE] [--target NAME FILE]...
+//                   [--secret] [--hang | --hang-data] [--delay-ms M] [--extra-targets N]
+//                   [--incr-above BYTES] [--drip-ms M] [--exit-mid-incr] [--log FILE]
+//                   [--repeat N --interval-ms M [--stay]]
+//
+// --text serves UTF8_STRING, text/plain;charset=utf-8 and text/plain; --fill makes that text
+// BYTES long (a repeating line of ASCII) without a file; --target offers one more target with
+// its own content. The rest plays troublesome owners: --hang answers nothing, --hang-data
+// answers TARGETS but no data, --delay-ms answers each request M ms late, --extra-targets adds
+// N more atoms to the TARGETS list, --incr-above sends values larger than BYTES by INCR,
+// --drip-ms sends INCR pieces of one byte M ms apart, --exit-mid-incr quits after the first
+// INCR piece.
 //
 // Prints "ready" once it owns the clipboard, then serves requests until another client takes
-// the clipboard (or, with --repeat, until the last interval has passed) and any INCR transfer
-// under way is done, and exits 0. SIGTERM and SIGINT end it at once, also with status 0.
+// the clipboard (or, with --repeat and without --stay, until the last interval has passed) and
+// any INCR transfer or late answer under way is done, and exits 0. SIGTERM and SIGINT end it at once, also with status 0.
 
 #include <xcb/xcb.h>
 
@@ -65,8 +75,23 @@ struct transfer {
     struct blob blob;
     size_t offset;
     int64_t deadline_ns;
+    int64_t piece_due_ns; // with --drip-ms: when the piece asked for goes out; 0 when none is asked
     struct transfer *next;
 };
+
+struct extra_target {
+    xcb_atom_t atom;
+    struct blob blob;
+};
+
+// A request answered late (--delay-ms).
+struct pending {
+    xcb_selection_request_event_t request;
+    int64_t due_ns;
+    struct pending *next;
+};
+
+enum { MAX_EXTRA_TARGETS = 8 };
 
 struct owner {
     xcb_connection_t *conn;
@@ -78,13 +103,22 @@ struct owner {
     xcb_timestamp_t acquired_at;
     bool owning;
     bool hang;
+    bool hang_data;
+    bool exit_mid_incr;
+    int64_t delay_ns;
+    int64_t drip_ns;
     struct blob text;
     struct blob html;
+    struct extra_target extra[MAX_EXTRA_TARGETS];
+    int extra_count;
+    xcb_atom_t *padding; // --extra-targets
+    uint32_t padding_count;
     bool secret;
     size_t single_limit;
     size_t chunk;
     FILE *log;
     struct transfer *transfers;
+    struct pending *pending;
 };
 
 static volatile sig_atomic_t stop_requested;
@@ -108,8 +142,10 @@ static void die(const char *fmt, ...)
 
 static void usage(void)
 {
-    fputs("usage: clipboard-owner [--text FILE] [--html FILE] [--secret] [--hang] [--log FILE]\n"
-          "                       [--repeat N --interval-ms M]\n",
+    fputs("usage: clipboard-owner [--text FILE | --fill BYTES] [--html FILE] [--target NAME FILE]...\n"
+          "                       [--secret] [--hang | --hang-data] [--delay-ms M] [--extra-targets N]\n"
+          "                       [--incr-above BYTES] [--drip-ms M] [--exit-mid-incr] [--log FILE]\n"
+          "                       [--repeat N --interval-ms M [--stay]]\n",
           stderr);
     exit(2);
 }
@@ -151,6 +187,51 @@ static struct blob read_file(const char *path)
     }
     close(fd);
     return (struct blob){data, len};
+}
+
+// BYTES of printable ASCII in numbered lines, so that a reader's copy can be checked piece by piece.
+static struct blob fill_text(size_t bytes)
+{
+    char *data = malloc(bytes ? bytes : 1);
+    if (!data)
+        die("out of memory making %zu bytes", bytes);
+    for (size_t i = 0; i < bytes; ++i)
+        data[i] = (i % 64 == 63) ? '\n' : (char)('a' + (i / 64 + i) % 26);
+    return (struct blob){data, bytes};
+}
+
+static xcb_atom_t intern(struct owner *o, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(o->conn, xcb_intern_atom(o->conn, 0, (uint16_t)strlen(name), name), NULL);
+    if (!reply)
+        die("cannot intern atom %s", name);
+    xcb_atom_t atom = reply->atom;
+    free(reply);
+    return atom;
+}
+
+// N distinct atoms of no meaning, interned in one go.
+static void make_padding(struct owner *o, uint32_t n)
+{
+    o->padding = calloc(n ? n : 1, sizeof *o->padding);
+    xcb_intern_atom_cookie_t *cookies = calloc(n ? n : 1, sizeof *cookies);
+    if (!o->padding || !cookies)
+        die("out of memory");
+    for (uint32_t i = 0; i < n; ++i) {
+        char name[48];
+        int len = snprintf(name, sizeof name, "CLIPBOARD_OWNER_PADDING_%u", i);
+        cookies[i] = xcb_intern_atom(o->conn, 0, (uint16_t)len, name);
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(o->conn, cookies[i], NULL);
+        if (!reply)
+            die("cannot intern padding atoms");
+        o->padding[i] = reply->atom;
+        free(reply);
+    }
+    o->padding_count = n;
+    free(cookies);
 }
 
 static void log_line(struct owner *o, int64_t ns, const char *what, const char *name)
@@ -238,7 +319,7 @@ static void start_transfer(struct owner *o, xcb_window_t requestor, xcb_atom_t p
     struct transfer *t = calloc(1, sizeof *t);
     if (!t)
         die("out of memory");
-    *t = (struct transfer){requestor, property, type, blob, 0, now_ns() + transfer_timeout_ns,
+    *t = (struct transfer){requestor, property, type, blob, 0, now_ns() + transfer_timeout_ns, 0,
                            o->transfers};
     o->transfers = t;
     // Watch before announcing INCR, or the requestor's first deletion could be missed.
@@ -259,6 +340,10 @@ static const struct blob *blob_for_target(struct owner *o, xcb_atom_t target)
         return &o->html;
     if (o->secret && target == o->atoms[A_PASSWORD_HINT])
         return &secret_hint;
+    for (int i = 0; i < o->extra_count; ++i) {
+        if (target == o->extra[i].atom)
+            return &o->extra[i].blob;
+    }
     return NULL;
 }
 
@@ -266,7 +351,9 @@ static const struct blob *blob_for_target(struct owner *o, xcb_atom_t target)
 static bool convert(struct owner *o, xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property)
 {
     if (target == o->atoms[A_TARGETS]) {
-        xcb_atom_t list[A_COUNT];
+        xcb_atom_t *list = malloc((A_COUNT + MAX_EXTRA_TARGETS + o->padding_count) * sizeof *list);
+        if (!list)
+            die("out of memory");
         uint32_t n = 0;
         list[n++] = o->atoms[A_TARGETS];
         list[n++] = o->atoms[A_TIMESTAMP];
@@ -280,8 +367,18 @@ static bool convert(struct owner *o, xcb_window_t requestor, xcb_atom_t target, 
             list[n++] = o->atoms[A_TEXT_HTML];
         if (o->secret)
             list[n++] = o->atoms[A_PASSWORD_HINT];
+        for (int i = 0; i < o->extra_count; ++i)
+            list[n++] = o->extra[i].atom;
+        // The padding goes first, so that a reader has to look through all of it.
+        xcb_atom_t *ordered = malloc((n + o->padding_count) * sizeof *ordered);
+        if (!ordered)
+            die("out of memory");
+        memcpy(ordered, o->padding, o->padding_count * sizeof *ordered);
+        memcpy(ordered + o->padding_count, list, n * sizeof *ordered);
         xcb_change_property(o->conn, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
-                            n, list);
+                            n + o->padding_count, ordered);
+        free(ordered);
+        free(list);
         return true;
     }
     if (target == o->atoms[A_TIMESTAMP]) {
@@ -328,11 +425,8 @@ static bool convert_multiple(struct owner *o, xcb_window_t requestor, xcb_atom_t
     return true;
 }
 
-static void handle_selection_request(struct owner *o, const xcb_selection_request_event_t *req)
+static void answer_request(struct owner *o, const xcb_selection_request_event_t *req)
 {
-    log_request(o, now_ns(), req->target);
-    if (o->hang)
-        return;
     // Requestors from before ICCCM 2 leave the property None and mean the target's name.
     xcb_atom_t property = req->property != XCB_ATOM_NONE ? req->property : req->target;
     bool current = req->selection == o->atoms[A_CLIPBOARD] && req->owner == o->window && o->owning
@@ -354,16 +448,44 @@ static void handle_selection_request(struct owner *o, const xcb_selection_reques
     xcb_send_event(o->conn, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, (const char *)&notify);
 }
 
-static void handle_property_notify(struct owner *o, const xcb_property_notify_event_t *ev)
+static void handle_selection_request(struct owner *o, const xcb_selection_request_event_t *req)
 {
-    if (ev->state != XCB_PROPERTY_DELETE)
+    log_request(o, now_ns(), req->target);
+    if (o->hang || (o->hang_data && req->target != o->atoms[A_TARGETS]))
         return;
-    struct transfer *t = find_transfer(o, ev->window, ev->atom);
-    if (!t)
+    if (o->delay_ns == 0) {
+        answer_request(o, req);
         return;
+    }
+    struct pending *p = calloc(1, sizeof *p);
+    if (!p)
+        die("out of memory");
+    p->request = *req;
+    p->due_ns = now_ns() + o->delay_ns;
+    struct pending **tail = &o->pending;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = p;
+}
+
+// Answers the delayed requests that are due; returns when the next one is.
+static int64_t answer_due_requests(struct owner *o, int64_t now)
+{
+    while (o->pending && o->pending->due_ns <= now) {
+        struct pending *p = o->pending;
+        o->pending = p->next;
+        answer_request(o, &p->request);
+        free(p);
+    }
+    return o->pending ? o->pending->due_ns : INT64_MAX;
+}
+
+static void send_piece(struct owner *o, struct transfer *t)
+{
     size_t n = t->blob.len - t->offset;
-    if (n > o->chunk)
-        n = o->chunk;
+    size_t limit = o->drip_ns ? 1 : o->chunk;
+    if (n > limit)
+        n = limit;
     // A zero-length piece marks the end of the transfer.
     xcb_change_property(o->conn, XCB_PROP_MODE_REPLACE, t->requestor, t->property, t->type, 8,
                         (uint32_t)n, t->blob.data + t->offset);
@@ -371,8 +493,27 @@ static void handle_property_notify(struct owner *o, const xcb_property_notify_ev
         remove_transfer(o, t);
         return;
     }
+    if (o->exit_mid_incr) {
+        xcb_flush(o->conn);
+        exit(0);
+    }
     t->offset += n;
     t->deadline_ns = now_ns() + transfer_timeout_ns;
+}
+
+static void handle_property_notify(struct owner *o, const xcb_property_notify_event_t *ev)
+{
+    if (ev->state != XCB_PROPERTY_DELETE)
+        return;
+    struct transfer *t = find_transfer(o, ev->window, ev->atom);
+    if (!t)
+        return;
+    if (o->drip_ns) {
+        t->piece_due_ns = now_ns() + o->drip_ns;
+        t->deadline_ns = t->piece_due_ns + transfer_timeout_ns;
+        return;
+    }
+    send_piece(o, t);
 }
 
 static bool still_owner(struct owner *o)
@@ -470,6 +611,10 @@ int main(int argc, char **argv)
     struct owner o = {0};
     long repeat = 0;
     long interval_ms = 0;
+    long padding = 0;
+    bool stay = false;
+    long incr_above = 0;
+    const char *extra_names[MAX_EXTRA_TARGETS] = {0};
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
         bool has_value = i + 1 < argc;
@@ -485,10 +630,31 @@ int main(int argc, char **argv)
             repeat = parse_count(argv[++i], "--repeat");
         else if (!strcmp(arg, "--interval-ms") && has_value)
             interval_ms = parse_count(argv[++i], "--interval-ms");
+        else if (!strcmp(arg, "--fill") && has_value)
+            o.text = fill_text((size_t)parse_count(argv[++i], "--fill"));
+        else if (!strcmp(arg, "--target") && i + 2 < argc) {
+            if (o.extra_count == MAX_EXTRA_TARGETS)
+                die("at most %d --target options", MAX_EXTRA_TARGETS);
+            extra_names[o.extra_count] = argv[++i];
+            o.extra[o.extra_count++].blob = read_file(argv[++i]);
+        } else if (!strcmp(arg, "--delay-ms") && has_value)
+            o.delay_ns = parse_count(argv[++i], "--delay-ms") * 1000000LL;
+        else if (!strcmp(arg, "--drip-ms") && has_value)
+            o.drip_ns = parse_count(argv[++i], "--drip-ms") * 1000000LL;
+        else if (!strcmp(arg, "--extra-targets") && has_value)
+            padding = parse_count(argv[++i], "--extra-targets");
+        else if (!strcmp(arg, "--incr-above") && has_value)
+            incr_above = parse_count(argv[++i], "--incr-above");
         else if (!strcmp(arg, "--secret"))
             o.secret = true;
         else if (!strcmp(arg, "--hang"))
             o.hang = true;
+        else if (!strcmp(arg, "--hang-data"))
+            o.hang_data = true;
+        else if (!strcmp(arg, "--exit-mid-incr"))
+            o.exit_mid_incr = true;
+        else if (!strcmp(arg, "--stay"))
+            stay = true;
         else
             usage();
     }
@@ -515,10 +681,16 @@ int main(int argc, char **argv)
         die("cannot connect to the X server (DISPLAY=%s)", getenv("DISPLAY") ? getenv("DISPLAY") : "");
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(o.conn)).data;
     intern_atoms(&o);
+    for (int i = 0; i < o.extra_count; ++i)
+        o.extra[i].atom = intern(&o, extra_names[i]);
+    if (padding > 0)
+        make_padding(&o, (uint32_t)padding);
 
     // Room for the ChangeProperty header; larger data goes by INCR in pieces well below the limit.
     size_t max_request = (size_t)xcb_get_maximum_request_length(o.conn) * 4;
     o.single_limit = max_request - 64;
+    if (incr_above > 0 && (size_t)incr_above < o.single_limit)
+        o.single_limit = (size_t)incr_above;
     o.chunk = max_request / 4 < (1u << 20) ? max_request / 4 : (1u << 20);
 
     o.window = xcb_generate_id(o.conn);
@@ -545,14 +717,20 @@ int main(int argc, char **argv)
             break;
 
         int64_t now = now_ns();
-        int64_t wake_ns = INT64_MAX;
+        int64_t wake_ns = answer_due_requests(&o, now);
         struct transfer *t = o.transfers;
         while (t) {
             struct transfer *next = t->next;
-            if (t->deadline_ns <= now)
+            if (t->piece_due_ns && t->piece_due_ns <= now) {
+                t->piece_due_ns = 0;
+                send_piece(&o, t);
+            } else if (t->deadline_ns <= now) {
                 remove_transfer(&o, t);
-            else if (t->deadline_ns < wake_ns)
-                wake_ns = t->deadline_ns;
+            } else {
+                int64_t due = t->piece_due_ns ? t->piece_due_ns : t->deadline_ns;
+                if (due < wake_ns)
+                    wake_ns = due;
+            }
             t = next;
         }
         if (repeat > 0 && taken < repeat && now >= next_take_ns) {
@@ -562,10 +740,11 @@ int main(int argc, char **argv)
             continue;
         }
         // A transfer under way is finished first: the requestor would otherwise get a cut-off value.
-        bool done = repeat > 0 ? now >= next_take_ns && taken == repeat : !o.owning;
-        if (done && !o.transfers)
+        bool done = repeat > 0 && !stay ? now >= next_take_ns && taken == repeat
+                                        : (repeat == 0 || taken == repeat) && !o.owning;
+        if (done && !o.transfers && !o.pending)
             break;
-        if (!done && repeat > 0 && next_take_ns < wake_ns)
+        if (!done && repeat > 0 && taken < repeat && next_take_ns < wake_ns)
             wake_ns = next_take_ns;
 
         xcb_flush(o.conn);

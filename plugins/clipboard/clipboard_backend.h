@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "clipboard/clipboard_watcher.h"
+#include "clipboard/rich_clipboard.h"
+
+#include <memory>
+
+namespace fennory {
+
+// One object follows, reads and writes the clipboard: reports and reads must agree on which
+// ownership is the latest.
+struct ClipboardBackend
+{
+    std::shared_ptr<ClipboardWatcher> watcher;
+    std::shared_ptr<RichClipboard> clipboard;
+};
+
+// The X11 clipboard on our own connection where an X server can be reached, otherwise Qt's
+// clipboard. FENNORY_CLIPBOARD_READ_DEADLINE_MS overrides how long one read may take (5000).
+ClipboardBackend createClipboardBackend();
+
+} // namespace fennory

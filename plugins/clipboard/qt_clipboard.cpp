@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "clipboard/qt_clipboard.h"
+
+#include "clipboard/html_length.h"
+#include "core/clock.h"
+#include "core/debug_log.h"
+#include "core/spawn.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace fennory {
+
+static const QString kKdePasswordHint = QStringLiteral("x-kde-passwordManagerHint");
+static const QString kMacConcealedType = QStringLiteral("application/x-nspasteboard-concealed-type");
+static const QString kHtml = QStringLiteral("text/html");
+
+bool isMarkedSecret(const QMimeData &data, const QStringList &formats)
+{
+    if (formats.contains(kMacConcealedType))
+        return true;
+    return formats.contains(kKdePasswordHint) && data.data(kKdePasswordHint).trimmed() == "secret";
+}
+
+static bool offersText(const QStringList &formats)
+{
+    for (const QString &format : formats) {
+        if (format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;")))
+            return true;
+    }
+    return false;
+}
+
+void QtClipboard::addListener(ClipboardListener *listener)
+{
+    if (!m_listeners.contains(listener))
+        m_listeners.append(listener);
+}
+
+void QtClipboard::removeListener(ClipboardListener *listener)
+{
+    m_listeners.removeAll(listener);
+}
+
+QCoro::Task<> QtClipboard::start()
+{
+    if (!m_connection) {
+        m_connection = connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &QtClipboard::onDataChanged);
+        qCInfo(lcPlatform) << "watching the clipboard through Qt";
+    }
+    co_return;
+}
+
+QCoro::Task<> QtClipboard::stop()
+{
+    disconnect(m_connection);
+    m_connection = {};
+    co_return;
+}
+
+void QtClipboard::onDataChanged()
+{
+    const ClipboardChange change{++m_latestChange, clock().monotonicMicroseconds(), ClipboardOrigin::Unknown};
+    // Queued: our own write emits dataChanged inside the write call, and its report must reach
+    // the listeners as a later, separate change. The list is copied when the report goes out,
+    // since a listener may detach itself while a report is being handled.
+    QMetaObject::invokeMethod(
+        this,
+        [this, change] {
+            const auto listeners = m_listeners;
+            for (ClipboardListener *listener : listeners)
+                spawn(listener->onClipboardChanged(change), "clipboard change");
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<std::optional<ClipboardSnapshot>> QtClipboard::read(ClipboardChange change)
+{
+    if (change.id != m_latestChange)
+        co_return std::nullopt;
+    ClipboardSnapshot snapshot;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data)
+        co_return snapshot;
+
+    // formats() asks the owner once; Qt keeps the list for this ownership. The has*() helpers
+    // would ask again each time, and an owner that never answers costs a full time-out per ask.
+    const QStringList formats = data->formats();
+    if (isMarkedSecret(*data, formats)) {
+        qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";
+        co_return snapshot;
+    }
+    if (offersText(formats))
+        snapshot.plainText = data->text();
+    if (formats.contains(kHtml))
+        snapshot.htmlLength = htmlLength(data->data(kHtml));
+    co_return snapshot;
+}
+
+QCoro::Task<bool> QtClipboard::writePlainText(QString text)
+{
+    // A fresh QMimeData with nothing but text: every rich representation goes with the old one.
+    auto *plain = new QMimeData;
+    plain->setText(text);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(plain, QClipboard::Clipboard);
+    // As much as Qt can tell: it keeps our data even where the platform refused the write
+    // (X11's timestamp race), which is why X11 has a backend of its own.
+    co_return clipboard->mimeData(QClipboard::Clipboard) == plain;
+}
+
+} // namespace fennory

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "clipboard/clipboard_watcher.h"
+#include "clipboard/rich_clipboard.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QStringList>
+
+class QMimeData;
+
+namespace fennory {
+
+// The clipboard (CLIPBOARD, never the mouse selection) through QClipboard: the fallback where
+// the platform offers no backend of our own. Qt reads synchronously and does not say who owns
+// the clipboard, so reports carry no origin and a read can only tell that a newer change was
+// reported since.
+class QtClipboard : public QObject, public ClipboardWatcher, public RichClipboard
+{
+    Q_OBJECT
+public:
+    void addListener(ClipboardListener *listener) override;
+    void removeListener(ClipboardListener *listener) override;
+    QCoro::Task<> start() override;
+    QCoro::Task<> stop() override;
+
+    QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
+    QCoro::Task<bool> writePlainText(QString text) override;
+
+private:
+    void onDataChanged();
+
+    QList<ClipboardListener *> m_listeners;
+    QMetaObject::Connection m_connection;
+    quint64 m_latestChange = 0;
+};
+
+// Whether password managers marked the content as secret; such content is never read.
+bool isMarkedSecret(const QMimeData &data, const QStringList &formats);
+
+} // namespace fennory

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+#include "clipboard/xcb_clipboard.h"
+
+#include "core/clock.h"
+#include "core/debug_log.h"
+#include "core/spawn.h"
+
+#include <QCoreApplication>
+
+#include <xcb/xfixes.h>
+
+namespace fennory {
+
+std::shared_ptr<XcbClipboard> XcbClipboard::connect(Limits limits)
+{
+    std::unique_ptr<XcbConnection> connection = XcbConnection::open();
+    if (!connection)
+        return nullptr;
+    const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(connection->raw(), &xcb_xfixes_id);
+    if (!xfixes || !xfixes->present)
+        return nullptr;
+    // The version must be asked before any other XFixes request.
+    XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+        connection->raw(), xcb_xfixes_query_version(connection->raw(), XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+        nullptr));
+    if (!version)
+        return nullptr;
+    const quint8 firstEvent = xfixes->first_event;
+    return std::shared_ptr<XcbClipboard>(new XcbClipboard(std::move(connection), firstEvent, limits));
+}
+
+XcbClipboard::XcbClipboard(std::unique_ptr<XcbConnection> connection, quint8 xfixesFirstEvent, Limits limits)
+    : m_connection(std::move(connection))
+    , m_xfixesFirstEvent(xfixesFirstEvent)
+    , m_limits(limits)
+    , m_reader(*m_connection, limits.sizeCap)
+    , m_owner(*m_connection)
+{
+    m_connection->onEvent = [this](const xcb_generic_event_t &event) { onEvent(event); };
+    if (QCoreApplication::instance()) {
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                         &XcbClipboard::handOverToClipboardManager);
+    }
+}
+
+XcbClipboard::~XcbClipboard() = default;
+
+void XcbClipboard::addListener(ClipboardListener *listener)
+{
+    if (!m_listeners.contains(listener))
+        m_listeners.append(listener);
+}
+
+void XcbClipboard::removeListener(ClipboardListener *listener)
+{
+    m_listeners.removeAll(listener);
+}
+
+void XcbClipboard::selectOwnerReports(bool on)
+{
+    XcbConnection &x = *m_connection;
+    const uint32_t mask = on ? XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
+            | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+            | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE
+                             : 0;
+    xcb_xfixes_select_selection_input(x.raw(), x.window(), x.atom("CLIPBOARD"), mask);
+    xcb_flush(x.raw());
+}
+
+QCoro::Task<> XcbClipboard::start()
+{
+    if (!m_started) {
+        m_started = true;
+        selectOwnerReports(true);
+        qCInfo(lcPlatform) << "watching the X11 clipboard";
+    }
+    co_return;
+}
+
+QCoro::Task<> XcbClipboard::stop()
+{
+    if (m_started) {
+        m_started = false;
+        selectOwnerReports(false);
+    }
+    co_return;
+}
+
+void XcbClipboard::onEvent(const xcb_generic_event_t &event)
+{
+    if (m_owner.handleEvent(event))
+        return;
+    if (eventType(event) == m_xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY && m_started) {
+        const auto &notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t &>(event);
+        onOwnerChanged(notify.owner, notify.selection_timestamp);
+    }
+}
+
+void XcbClipboard::onOwnerChanged(xcb_window_t owner, xcb_timestamp_t since)
+{
+    // Enough for any burst of copies a person makes; older reports of the run read as superseded.
+    constexpr qsizetype kReadableOwnerships = 64;
+    if (!m_readable.isEmpty() && m_readable.constLast().owner != owner) {
+        m_readable.clear();
+        for (WaitScope *read : std::as_const(m_reads))
+            m_connection->giveUp(*read);
+    }
+    if (m_readable.size() == kReadableOwnerships)
+        m_readable.removeFirst();
+    m_readable.append({++m_lastId, owner, since});
+
+    const ClipboardChange change{m_lastId, clock().monotonicMicroseconds(),
+                                 owner == m_connection->window() ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign};
+    const auto listeners = m_listeners;
+    for (ClipboardListener *listener : listeners)
+        spawn(listener->onClipboardChanged(change), "clipboard change");
+}
+
+QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange change)
+{
+    const auto ownership = std::find_if(m_readable.cbegin(), m_readable.cend(),
+                                        [&](const Ownership &readable) { return readable.id == change.id; });
+    if (ownership == m_readable.cend())
+        co_return std::nullopt;
+    // No owner: the program that held the clipboard is gone, and its content with it.
+    if (ownership->owner == XCB_NONE || m_connection->broken())
+        co_return ClipboardSnapshot{};
+
+    WaitScope scope{QDeadlineTimer(m_limits.readDeadline)};
+    m_reads.append(&scope);
+    std::optional<ClipboardSnapshot> snapshot = co_await m_reader.read(ownership->since, scope);
+    m_reads.removeOne(&scope);
+    if (!snapshot && !scope.givenUp) {
+        qCInfo(lcPlatform) << "the clipboard's owner did not answer within" << m_limits.readDeadline.count() << "ms";
+        snapshot = ClipboardSnapshot{};
+    }
+    co_return snapshot;
+}
+
+QCoro::Task<bool> XcbClipboard::writePlainText(QString text)
+{
+    QByteArray utf8 = text.toUtf8();
+    text = QString(); // the encoded copy is the one kept
+    const bool owned = co_await m_owner.own(std::move(utf8));
+    co_return owned;
+}
+
+void XcbClipboard::handOverToClipboardManager()
+{
+    m_owner.handOverToClipboardManager(m_limits.handOverBound);
+}
+
+} // namespace fennory

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "clipboard/xcb_connection.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QTimer>
+
+#include <chrono>
+
+namespace fennory {
+
+// Holds CLIPBOARD with one plain text and serves it to whoever asks: TARGETS, the text targets,
+// TIMESTAMP and MULTIPLE, large text by INCR. A requestor that stalls or leaves in the middle
+// of a transfer is dropped after a while and costs nothing meanwhile.
+class XcbSelectionOwner
+{
+public:
+    explicit XcbSelectionOwner(XcbConnection &connection);
+
+    // Takes CLIPBOARD with `text` (UTF-8) at a fresh server time and checks that the server
+    // made us the owner. False when another program's claim won.
+    QCoro::Task<bool> own(QByteArray text);
+    bool owns() const { return !m_text.isNull(); }
+
+    // Handles the events that concern what we own; false for any other event.
+    bool handleEvent(const xcb_generic_event_t &event);
+
+    // Asks the clipboard manager, if one runs, to take a copy of what we own, and serves it
+    // until it has, at most for `bound`. For the process's last moments: the content of a
+    // selection is lost with its owner.
+    void handOverToClipboardManager(std::chrono::milliseconds bound);
+
+private:
+    struct Transfer
+    {
+        xcb_window_t requestor;
+        xcb_atom_t property;
+        xcb_atom_t type;
+        QByteArray value;
+        qsizetype offset = 0;
+        QDeadlineTimer deadline;
+    };
+
+    QCoro::Task<std::optional<xcb_timestamp_t>> serverTime();
+    void answer(const xcb_selection_request_event_t &request);
+    bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
+    bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
+    QByteArray valueFor(xcb_atom_t target) const;
+    void startTransfer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const QByteArray &value);
+    void continueTransfer(const xcb_property_notify_event_t &notify);
+    void endTransfer(qsizetype index);
+    void dropStalledTransfers();
+
+    XcbConnection &m_connection;
+    QByteArray m_text; // null while we own nothing
+    xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;
+    QList<Transfer> m_transfers;
+    QTimer m_stalledTransfers;
+    quint32 m_pieceBytes;
+};
+
+} // namespace fennory

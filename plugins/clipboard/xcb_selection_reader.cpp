@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+#include "clipboard/xcb_selection_reader.h"
+
+#include "clipboard/html_length.h"
+#include "core/debug_log.h"
+
+#include <QStringDecoder>
+
+#include <span>
+
+namespace fennory {
+
+// Each conversion gets the next of a few properties: a late answer of an abandoned read then
+// lands where no current read looks.
+static constexpr int kProperties = 16;
+
+XcbSelectionReader::XcbSelectionReader(XcbConnection &connection, qsizetype sizeCap)
+    : m_connection(connection)
+    , m_sizeCap(sizeCap)
+{
+}
+
+xcb_atom_t XcbSelectionReader::nextProperty()
+{
+    m_propertyTurn = (m_propertyTurn + 1) % kProperties;
+    return m_connection.atom("FENNORY_SELECTION_" + QByteArray::number(m_propertyTurn));
+}
+
+static std::span<const xcb_atom_t> atomsOf(const QByteArray &value)
+{
+    return {reinterpret_cast<const xcb_atom_t *>(value.constData()), size_t(value.size()) / sizeof(xcb_atom_t)};
+}
+
+static bool contains(std::span<const xcb_atom_t> atoms, xcb_atom_t atom)
+{
+    return atom != XCB_NONE && std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
+
+// Text as its target defines it; nothing when UTF-8 text is not valid UTF-8, which is left
+// alone rather than rewritten with replacement characters.
+static std::optional<QString> decodeText(QByteArray bytes, bool latin1)
+{
+    if (latin1)
+        return QString::fromLatin1(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QCoro::Task<std::optional<ClipboardSnapshot>> XcbSelectionReader::read(xcb_timestamp_t ownershipTime, WaitScope &scope)
+{
+    XcbConnection &x = m_connection;
+    const Fetched targetList = co_await fetch(x.atom("TARGETS"), ownershipTime, scope);
+    if (targetList.outcome == Fetched::Ended)
+        co_return std::nullopt;
+    ClipboardSnapshot snapshot;
+    if (targetList.outcome != Fetched::Received || targetList.type != XCB_ATOM_ATOM)
+        co_return snapshot;
+    const std::span<const xcb_atom_t> targets = atomsOf(targetList.value);
+
+    if (contains(targets, x.atom("application/x-nspasteboard-concealed-type"))) {
+        qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";
+        co_return snapshot;
+    }
+    if (const xcb_atom_t hint = x.atom("x-kde-passwordManagerHint"); contains(targets, hint)) {
+        const Fetched marker = co_await fetch(hint, ownershipTime, scope);
+        if (marker.outcome == Fetched::Ended)
+            co_return std::nullopt;
+        if (marker.value.trimmed() == "secret") {
+            qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";
+            co_return snapshot;
+        }
+    }
+
+    xcb_atom_t textTarget = XCB_NONE;
+    for (const xcb_atom_t candidate : {x.atom("UTF8_STRING"), x.atom("text/plain;charset=utf-8"), xcb_atom_t(XCB_ATOM_STRING)}) {
+        if (contains(targets, candidate)) {
+            textTarget = candidate;
+            break;
+        }
+    }
+    if (textTarget != XCB_NONE) {
+        Fetched text = co_await fetch(textTarget, ownershipTime, scope);
+        if (text.outcome == Fetched::Ended)
+            co_return std::nullopt;
+        if (text.outcome == Fetched::TooLarge) {
+            qCInfo(lcPlatform) << "clipboard text is larger than" << m_sizeCap << "bytes; not reading it";
+            co_return snapshot;
+        }
+        if (text.outcome == Fetched::Received) {
+            snapshot.plainText = decodeText(std::move(text.value), textTarget == XCB_ATOM_STRING);
+            if (!snapshot.plainText) {
+                qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
+                co_return snapshot;
+            }
+        }
+    }
+
+    if (const xcb_atom_t html = x.atom("text/html"); contains(targets, html)) {
+        const Fetched markup = co_await fetch(html, ownershipTime, scope);
+        // Only the text decides: HTML that ran out of time or is too large is simply not counted.
+        if (markup.outcome == Fetched::Received)
+            snapshot.htmlLength = htmlLength(markup.value);
+        else if (markup.outcome == Fetched::Ended && scope.givenUp)
+            co_return std::nullopt;
+    }
+    co_return snapshot;
+}
+
+QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetch(xcb_atom_t target, xcb_timestamp_t time, WaitScope &scope)
+{
+    XcbConnection &x = m_connection;
+    const xcb_atom_t property = nextProperty();
+    const xcb_atom_t clipboard = x.atom("CLIPBOARD");
+    xcb_convert_selection(x.raw(), x.window(), clipboard, target, property, time);
+    // Owners answer with the time of the request, which tells this answer from a late one to
+    // an abandoned request for the same target.
+    EventWait wait(
+        x,
+        [&](const xcb_generic_event_t &event) {
+            if (eventType(event) != XCB_SELECTION_NOTIFY)
+                return false;
+            const auto &notify = reinterpret_cast<const xcb_selection_notify_event_t &>(event);
+            return notify.requestor == x.window() && notify.selection == clipboard && notify.target == target
+                && (notify.property == property || notify.property == XCB_NONE) && notify.time == time;
+        },
+        scope);
+    const XcbEvent answer = co_await wait.event();
+    if (!answer)
+        co_return Fetched::of(Fetched::Ended);
+    if (reinterpret_cast<const xcb_selection_notify_event_t &>(*answer).property == XCB_NONE)
+        co_return Fetched::of(Fetched::Refused);
+
+    // Asked for one unit more than the cap allows, so that anything left over means too large.
+    const quint32 units = quint32(std::min<qsizetype>(m_sizeCap / 4 + 1, UINT32_MAX));
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        x.raw(), xcb_get_property(x.raw(), 0, x.window(), property, XCB_GET_PROPERTY_TYPE_ANY, 0, units), nullptr));
+    if (!reply)
+        co_return Fetched::of(Fetched::Refused);
+    const auto *value = static_cast<const char *>(xcb_get_property_value(reply.get()));
+    const int length = xcb_get_property_value_length(reply.get());
+    if (reply->type == x.atom("INCR")) {
+        const quint32 sizeHint = length >= 4 ? *reinterpret_cast<const quint32 *>(value) : 0;
+        reply.reset();
+        if (sizeHint > quint64(m_sizeCap))
+            co_return Fetched::of(Fetched::TooLarge); // the property stays: the owner never starts sending
+        Fetched whole = co_await fetchIncrementally(property, sizeHint, scope);
+        co_return whole;
+    }
+    xcb_delete_property(x.raw(), x.window(), property);
+    if (reply->bytes_after > 0 || length > m_sizeCap)
+        co_return Fetched::of(Fetched::TooLarge);
+    Fetched fetched = Fetched::of(Fetched::Received);
+    fetched.value = QByteArray(value, length);
+    fetched.type = reply->type;
+    co_return fetched;
+}
+
+QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetchIncrementally(xcb_atom_t property, quint32 sizeHint,
+                                                                                WaitScope &scope)
+{
+    XcbConnection &x = m_connection;
+    Fetched fetched = Fetched::of(Fetched::Received);
+    fetched.value.reserve(sizeHint);
+    // Deleting the property asks the owner for the next piece; an empty piece ends the value.
+    xcb_delete_property(x.raw(), x.window(), property);
+    for (;;) {
+        EventWait wait(
+            x,
+            [&](const xcb_generic_event_t &event) {
+                if (eventType(event) != XCB_PROPERTY_NOTIFY)
+                    return false;
+                const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(event);
+                return notify.window == x.window() && notify.atom == property && notify.state == XCB_PROPERTY_NEW_VALUE;
+            },
+            scope);
+        const XcbEvent piece = co_await wait.event();
+        if (!piece)
+            co_return Fetched::of(Fetched::Ended);
+        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            x.raw(), xcb_get_property(x.raw(), 1, x.window(), property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+            nullptr));
+        if (!reply)
+            co_return Fetched::of(Fetched::Refused);
+        const int length = xcb_get_property_value_length(reply.get());
+        if (length == 0) {
+            fetched.value.squeeze();
+            co_return fetched;
+        }
+        if (fetched.value.size() + length > m_sizeCap)
+            co_return Fetched::of(Fetched::TooLarge); // asking no further leaves the owner to give up
+        fetched.type = reply->type;
+        fetched.value.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+    }
+}
+
+} // namespace fennory

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "clipboard/rich_clipboard.h"
+#include "clipboard/xcb_connection.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+
+namespace fennory {
+
+// Reads one ownership of CLIPBOARD from whichever program holds it: TARGETS first, then only
+// the text and HTML targets, each into a property of our window, large values by INCR. The
+// request names the ownership's own time, so a newer owner refuses it instead of answering
+// for content the report is not about. Everything waits inside `scope`: when it ends, so does
+// the read.
+class XcbSelectionReader
+{
+public:
+    XcbSelectionReader(XcbConnection &connection, qsizetype sizeCap);
+
+    // What the ownership that began at `ownershipTime` holds. Nothing when the scope ended first
+    // (the report was superseded or the owner ran out of time; the scope says which).
+    QCoro::Task<std::optional<ClipboardSnapshot>> read(xcb_timestamp_t ownershipTime, WaitScope &scope);
+
+private:
+    struct Fetched
+    {
+        enum Outcome { Received, Refused, TooLarge, Ended } outcome = Refused;
+        QByteArray value;
+        xcb_atom_t type = XCB_NONE;
+
+        static Fetched of(Outcome outcome)
+        {
+            Fetched fetched;
+            fetched.outcome = outcome;
+            return fetched;
+        }
+    };
+
+    QCoro::Task<Fetched> fetch(xcb_atom_t target, xcb_timestamp_t time, WaitScope &scope);
+    QCoro::Task<Fetched> fetchIncrementally(xcb_atom_t property, quint32 sizeHint, WaitScope &scope);
+    xcb_atom_t nextProperty();
+
+    XcbConnection &m_connection;
+    qsizetype m_sizeCap;
+    int m_propertyTurn = 0;
+};
+
+} // namespace fennory
