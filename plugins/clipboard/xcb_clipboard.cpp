@@ -72,7 +72,7 @@ QCoro::Task<> XcbClipboard::start()
     if (!m_started) {
         m_started = true;
         selectOwnerReports(true);
-        qCInfo(lcPlatform) << "watching the X11 clipboard";
+        qCInfo(lcPlatform) << "watching the clipboard (X11)";
     }
     co_return;
 }

@@ -21,6 +21,16 @@ start_fennory() { start_fennory_program "$bin/Fennory" "$log"; }
 # copy TEXT HTML
 copy() { copy_with_owner "$bin/clipboard-owner" "$1" "$2"; }
 
+# own TEXT HTML OPTIONS...: clipboard-owner with options that make it a troublesome owner.
+own() {
+  printf '%s' "$1" >"$work/own.txt"
+  printf '%s' "$2" >"$work/own.html"
+  local out=$work/owner.$RANDOM
+  setsid "$bin/clipboard-owner" --text "$work/own.txt" --html "$work/own.html" "${@:3}" >"$out" 2>&1 &
+  pids+=($!)
+  wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
+}
+
 # Copies TEXT twice and waits for Fennory to leave the trimmed text alone on the clipboard.
 copy_twice_and_expect() {
   copy "$1" "<b>$1</b>"
@@ -73,6 +83,48 @@ case $scenario in
     kill -TERM "$fennory"
     wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
     wait "$fennory" || fail "Fennory exited with status $?"
+    ;;
+  hung_owner)
+    # A program that never answers holds nothing up: the next double copy is cleaned at once.
+    setting show_main_window=false
+    start_fennory
+    own ' frozen ' '<b>frozen</b>' --hang
+    copy_twice_and_expect ' thawed ' 'thawed'
+    ;;
+  second_launch_while_hung)
+    # With a read that could wait a minute, a second launch is still answered and the next
+    # owner is read: the hung read is given up, never timed out.
+    setting show_main_window=false
+    export FENNORY_CLIPBOARD_READ_DEADLINE_MS=60000
+    start_fennory
+    own ' frozen ' '<b>frozen</b>' --hang
+    status=0
+    timeout 20 "$bin/Fennory" >"$work/second.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || fail "the second launch ended with status $status"
+    copy_twice_and_expect ' thawed ' 'thawed'
+    ! grep -q 'did not answer' "$log" || fail "a read ran out of time instead of being given up"
+    ;;
+  one_copy_each)
+    # Two programs copy different texts right after each other: neither is a double copy.
+    setting show_main_window=false
+    start_fennory
+    copy ' first ' '<b>first</b>'
+    copy ' second ' '<b>second</b>'
+    copy ' third ' '<b>third</b>'
+    wait_until 5 grep -q 'New Clipboard' "$log" || fail "no copy was examined"
+    sleep 0.5
+    has_html || fail "a single copy was cleaned"
+    ! grep -q 'Cleaning clipboard' "$log" || fail "a single copy was cleaned"
+    ;;
+  slow_owner)
+    # A program that answers each request 1.6 s late, copied twice 0.4 s apart: a double copy.
+    setting show_main_window=false
+    start_fennory
+    own ' slow ' '<b>slow</b>' --delay-ms 1600 --repeat 2 --interval-ms 400 --stay
+    # Asking the slow owner for its targets would take turns of 1.6 s: the log says when.
+    wait_until 15 grep -q 'Cleaning clipboard' "$log" || fail "the slow double copy was not cleaned"
+    wait_until 5 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
+    [ "$(clipboard_text)" = slow ] || fail "clipboard holds [$(clipboard_text)]"
     ;;
   main_window)
     start_fennory
