@@ -156,6 +156,7 @@ private Q_SLOTS:
         std::unique_ptr<Watched> watched = watch(backend);
         QVERIFY(watched);
         ExternalClipboard external;
+        QVERIFY(settle(*watched, external));
         const QString richText = QStringLiteral("  Hello wörld \n");
         const QString richHtml = QStringLiteral("<b>Hello</b> wörld");
         if (kind == QLatin1String("rich"))
