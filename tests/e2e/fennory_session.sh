@@ -77,12 +77,18 @@ case $scenario in
     grep -q 'Fennory Activated' "$work/notifications.jsonl" || fail "wrong notification title"
     ;;
   orderly_quit)
+    # Quitting in order hands the cleaned text to the clipboard manager, which keeps it.
     setting show_main_window=false
+    setsid "$bin/clipboard-owner" --manager >"$work/manager.out" 2>&1 &
+    pids+=($!)
+    wait_until 10 grep -q ready "$work/manager.out" || fail "the clipboard manager did not start"
     start_fennory
     copy_twice_and_expect ' kept ' 'kept'
     kill -TERM "$fennory"
     wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
     wait "$fennory" || fail "Fennory exited with status $?"
+    grep -qx 'saved 4' "$work/manager.out" || fail "the clipboard manager was not handed the text"
+    [ "$(clipboard_text)" = kept ] || fail "after quitting the clipboard holds [$(clipboard_text)]"
     ;;
   hung_owner)
     # A program that never answers holds nothing up: the next double copy is cleaned at once.

@@ -6,6 +6,11 @@
 //                   [--secret] [--hang | --hang-data] [--delay-ms M] [--extra-targets N]
 //                   [--incr-above BYTES] [--drip-ms M] [--exit-mid-incr] [--log FILE]
 //                   [--repeat N --interval-ms M [--stay]]
+//   clipboard-owner --manager
+//
+// --manager plays a clipboard manager instead: it holds CLIPBOARD_MANAGER and, when the owner
+// of CLIPBOARD asks it to SAVE_TARGETS before quitting, copies the text (UTF8_STRING, in one
+// piece) and from then on owns CLIPBOARD with it, printing "saved BYTES". It runs until ended.
 //
 // --text serves UTF8_STRING, text/plain;charset=utf-8 and text/plain; --fill makes that text
 // BYTES long (a repeating line of ASCII) without a file; --target offers one more target with
@@ -49,6 +54,9 @@ enum atom_id {
     A_TEXT_HTML,
     A_PASSWORD_HINT,
     A_STAMP,
+    A_CLIPBOARD_MANAGER,
+    A_SAVE_TARGETS,
+    A_SAVED,
     A_COUNT
 };
 
@@ -56,7 +64,7 @@ static const char *const atom_names[A_COUNT] = {
     "CLIPBOARD",  "TARGETS",   "TIMESTAMP",  "MULTIPLE",
     "ATOM_PAIR",  "INCR",      "UTF8_STRING", "text/plain;charset=utf-8",
     "text/plain", "text/html", "x-kde-passwordManagerHint",
-    "_CLIPBOARD_OWNER_STAMP",
+    "_CLIPBOARD_OWNER_STAMP", "CLIPBOARD_MANAGER", "SAVE_TARGETS", "_CLIPBOARD_OWNER_SAVED",
 };
 
 // Requestors that go quiet in the middle of an INCR transfer are given up after this long.
@@ -103,6 +111,7 @@ struct owner {
     xcb_timestamp_t acquired_at;
     bool owning;
     bool hang;
+    bool manager;
     bool hang_data;
     bool exit_mid_incr;
     int64_t delay_ns;
@@ -145,7 +154,8 @@ static void usage(void)
     fputs("usage: clipboard-owner [--text FILE | --fill BYTES] [--html FILE] [--target NAME FILE]...\n"
           "                       [--secret] [--hang | --hang-data] [--delay-ms M] [--extra-targets N]\n"
           "                       [--incr-above BYTES] [--drip-ms M] [--exit-mid-incr] [--log FILE]\n"
-          "                       [--repeat N --interval-ms M [--stay]]\n",
+          "                       [--repeat N --interval-ms M [--stay]]\n"
+          "       clipboard-owner --manager\n",
           stderr);
     exit(2);
 }
@@ -448,9 +458,71 @@ static void answer_request(struct owner *o, const xcb_selection_request_event_t 
     xcb_send_event(o->conn, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, (const char *)&notify);
 }
 
+static void handle_event(struct owner *o, xcb_generic_event_t *ev);
+static void take_ownership(struct owner *o);
+
+// The clipboard manager's part: copy the text of the clipboard's owner, take the clipboard with
+// it, and tell the owner it may go.
+static void save_clipboard(struct owner *o, const xcb_selection_request_event_t *req)
+{
+    xcb_convert_selection(o->conn, o->window, o->atoms[A_CLIPBOARD], o->atoms[A_UTF8_STRING],
+                          o->atoms[A_SAVED], req->time);
+    xcb_flush(o->conn);
+    bool converted = false;
+    for (;;) {
+        xcb_generic_event_t *ev = xcb_wait_for_event(o->conn);
+        if (!ev)
+            die("lost the X connection");
+        if ((ev->response_type & 0x7f) == XCB_SELECTION_NOTIFY
+            && ((xcb_selection_notify_event_t *)ev)->selection == o->atoms[A_CLIPBOARD]) {
+            converted = ((xcb_selection_notify_event_t *)ev)->property != XCB_ATOM_NONE;
+            free(ev);
+            break;
+        }
+        handle_event(o, ev);
+        free(ev);
+    }
+    if (converted) {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            o->conn,
+            xcb_get_property(o->conn, 1, o->window, o->atoms[A_SAVED], XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 22),
+            NULL);
+        if (reply && reply->type == o->atoms[A_UTF8_STRING]) {
+            size_t len = (size_t)xcb_get_property_value_length(reply);
+            char *data = malloc(len ? len : 1);
+            if (!data)
+                die("out of memory");
+            memcpy(data, xcb_get_property_value(reply), len);
+            free((char *)o->text.data);
+            o->text = (struct blob){data, len};
+            take_ownership(o);
+            printf("saved %zu\n", len);
+            fflush(stdout);
+        } else {
+            converted = false;
+        }
+        free(reply);
+    }
+    xcb_selection_notify_event_t notify = {
+        .response_type = XCB_SELECTION_NOTIFY,
+        .time = req->time,
+        .requestor = req->requestor,
+        .selection = req->selection,
+        .target = req->target,
+        .property = converted && req->property != XCB_ATOM_NONE ? req->property : XCB_ATOM_NONE,
+    };
+    xcb_send_event(o->conn, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, (const char *)&notify);
+    xcb_flush(o->conn);
+}
+
 static void handle_selection_request(struct owner *o, const xcb_selection_request_event_t *req)
 {
     log_request(o, now_ns(), req->target);
+    if (o->manager && req->selection == o->atoms[A_CLIPBOARD_MANAGER]) {
+        if (req->target == o->atoms[A_SAVE_TARGETS])
+            save_clipboard(o, req);
+        return;
+    }
     if (o->hang || (o->hang_data && req->target != o->atoms[A_TARGETS]))
         return;
     if (o->delay_ns == 0) {
@@ -655,6 +727,8 @@ int main(int argc, char **argv)
             o.exit_mid_incr = true;
         else if (!strcmp(arg, "--stay"))
             stay = true;
+        else if (!strcmp(arg, "--manager"))
+            o.manager = true;
         else
             usage();
     }
@@ -698,7 +772,12 @@ int main(int argc, char **argv)
     xcb_create_window(o.conn, XCB_COPY_FROM_PARENT, o.window, screen->root, -10, -10, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
 
-    take_ownership(&o);
+    if (o.manager) {
+        xcb_set_selection_owner(o.conn, o.window, o.atoms[A_CLIPBOARD_MANAGER], server_time(&o));
+        o.owned_since = XCB_CURRENT_TIME;
+    } else {
+        take_ownership(&o);
+    }
     puts("ready");
     fflush(stdout);
 
@@ -742,7 +821,7 @@ int main(int argc, char **argv)
         // A transfer under way is finished first: the requestor would otherwise get a cut-off value.
         bool done = repeat > 0 && !stay ? now >= next_take_ns && taken == repeat
                                         : (repeat == 0 || taken == repeat) && !o.owning;
-        if (done && !o.transfers && !o.pending)
+        if (done && !o.transfers && !o.pending && !o.manager)
             break;
         if (!done && repeat > 0 && taken < repeat && next_take_ns < wake_ns)
             wake_ns = next_take_ns;
