@@ -55,6 +55,9 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
         debugLog(QStringLiteral("!!! Clipboard write did not take effect, not counting it."));
         co_return false;
     }
+    // The write causes the echo, so its report is expected from now on, also if counting fails.
+    // Set before anything can wait: the count's durable write may finish on a later turn.
+    state.justCleaned = true;
     spawn(decideNotification(length, copyTries), "notification decision");
 
     if (state.tries <= copyTries) {
@@ -109,11 +112,8 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
         state.lastClipboard = digest;
     }
 
-    if (state.tries >= copyTries) {
-        const bool cleaned = co_await handleClipboard(*snapshot, store, copyTries, change.reportedAt);
-        if (cleaned)
-            state.justCleaned = true;
-    }
+    if (state.tries >= copyTries)
+        co_await handleClipboard(*snapshot, store, copyTries, change.reportedAt);
     co_return true;
 }
 

@@ -31,8 +31,9 @@ CleanerState &cleanerState();
 // ownership has already been replaced, or no plain text), true when it was examined, cleaned or not.
 QCoro::Task<bool> handleClipboardData(ClipboardChange change);
 
-// Rewrites the clipboard as `snapshot`'s trimmed plain text and, for the copy that completes
-// the series (reported at `reportedAt`), counts it. False when the write did not take effect.
+// Rewrites the clipboard as `snapshot`'s trimmed plain text, then expects its echo and, for the
+// copy that completes the series (reported at `reportedAt`), counts it. False when the write
+// did not take effect.
 QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *store, qint64 copyTries,
                                   qint64 reportedAt);
 

@@ -89,6 +89,18 @@ xcb_atom_t XcbConnection::atom(const QByteArray &name)
     return atom;
 }
 
+void XcbConnection::internAtoms(const QList<QByteArray> &names)
+{
+    QList<xcb_intern_atom_cookie_t> cookies;
+    for (const QByteArray &name : names)
+        cookies.append(xcb_intern_atom(m_connection, 0, name.size(), name.constData()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
+        if (reply && reply->atom != XCB_NONE)
+            m_atoms.insert(names[i], reply->atom);
+    }
+}
+
 quint32 XcbConnection::maximumRequestBytes() const
 {
     return xcb_get_maximum_request_length(m_connection) * 4;

@@ -100,6 +100,8 @@ public:
     // An unmapped window of ours that receives selections and reports its property changes.
     xcb_window_t window() const { return m_window; }
     xcb_atom_t atom(const QByteArray &name);
+    // Interns `names` in one round trip, so that later look-ups cost nothing.
+    void internAtoms(const QList<QByteArray> &names);
     // The largest property value one request can carry, in bytes.
     quint32 maximumRequestBytes() const;
     bool broken() const { return m_broken; }

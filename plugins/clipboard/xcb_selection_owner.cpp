@@ -17,6 +17,8 @@ XcbSelectionOwner::XcbSelectionOwner(XcbConnection &connection)
     // Well below the request limit, which also has to carry the request's own fields.
     , m_pieceBytes(std::min<quint32>(connection.maximumRequestBytes() / 4, 1u << 20))
 {
+    connection.internAtoms({"CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "ATOM_PAIR", "INCR", "UTF8_STRING",
+                            "text/plain;charset=utf-8", "text/plain", "CLIPBOARD_MANAGER", "SAVE_TARGETS", "FENNORY_TIMESTAMP"});
     m_stalledTransfers.setSingleShot(true);
     QObject::connect(&m_stalledTransfers, &QTimer::timeout, [this] { dropStalledTransfers(); });
 }

@@ -18,6 +18,11 @@ XcbSelectionReader::XcbSelectionReader(XcbConnection &connection, qsizetype size
     : m_connection(connection)
     , m_sizeCap(sizeCap)
 {
+    QList<QByteArray> names{"CLIPBOARD", "TARGETS", "INCR", "UTF8_STRING", "text/plain;charset=utf-8", "text/html",
+                            "x-kde-passwordManagerHint", "application/x-nspasteboard-concealed-type"};
+    for (int i = 0; i < kProperties; ++i)
+        names.append("FENNORY_SELECTION_" + QByteArray::number(i));
+    connection.internAtoms(names);
 }
 
 xcb_atom_t XcbSelectionReader::nextProperty()

@@ -5,7 +5,9 @@
 #include "core/xdg_paths.h"
 #include "preferences/strict_values.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDateTime>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -112,7 +114,7 @@ QCoro::Task<std::optional<qint64>> SettingsPreferencesStore::readInt(QString key
     co_return value;
 }
 
-bool SettingsPreferencesStore::write(const QString &key, const QVariant &value)
+bool SettingsPreferencesStore::writeNow(const QString &key, const QVariant &value) const
 {
     const auto settings = open();
     settings->setValue(key, value);
@@ -123,14 +125,23 @@ bool SettingsPreferencesStore::write(const QString &key, const QVariant &value)
     return false;
 }
 
+QCoro::Task<bool> SettingsPreferencesStore::write(QString key, QVariant value)
+{
+    // QSettings serialises writers of one file through its lock file, whichever thread they run on.
+    const bool written = co_await QtConcurrent::run([this, key, value] { return writeNow(key, value); });
+    co_return written;
+}
+
 QCoro::Task<bool> SettingsPreferencesStore::writeBool(QString key, bool value)
 {
-    co_return write(key, value);
+    const bool written = co_await write(key, value);
+    co_return written;
 }
 
 QCoro::Task<bool> SettingsPreferencesStore::writeInt(QString key, qint64 value)
 {
-    co_return write(key, QVariant::fromValue(value));
+    const bool written = co_await write(key, QVariant::fromValue(value));
+    co_return written;
 }
 
 } // namespace fennory

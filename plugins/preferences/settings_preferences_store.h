@@ -11,6 +11,8 @@ namespace fennory {
 // Preferences in one QSettings file: INI under the user's config folder on Linux, the native
 // user defaults on macOS. Every operation opens its own QSettings object, because a QSettings
 // object keeps its first error for its whole life and each write must be judged on its own.
+// Writes are durable (synced to disk) and made on a worker thread: the event loop goes on
+// serving the clipboard meanwhile.
 class SettingsPreferencesStore : public PreferencesStore
 {
 public:
@@ -30,7 +32,8 @@ public:
 private:
     std::unique_ptr<QSettings> open() const;
     std::optional<QString> readText(const QString &key) const;
-    bool write(const QString &key, const QVariant &value);
+    QCoro::Task<bool> write(QString key, QVariant value);
+    bool writeNow(const QString &key, const QVariant &value) const;
     void moveAsideIfUnreadable();
 
     QString m_path;

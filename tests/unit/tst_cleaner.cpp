@@ -469,27 +469,31 @@ private Q_SLOTS:
         QCOMPARE(totalChars(), 0);
     }
 
-    void failingTotalWriteLeavesNoEchoSuppression()
+    // The clipboard was rewritten, so its echo will come even though the count failed.
+    void failingTotalWriteStillExpectsTheEcho()
     {
+        m_knownOrigin = false;
         copy(QStringLiteral("A"));
         m_store->failWrites = true;
         m_clipboard->copy(QStringLiteral("A"));
         QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(handleClipboardData(latest())));
         QCOMPARE(m_clipboard->writes.size(), 1);
-        QVERIFY(!cleanerState().justCleaned);
+        QVERIFY(cleanerState().justCleaned);
+        m_store->failWrites = false;
+        QCOMPARE(report(), false);
     }
 
-    void echoOrderingDependsOnTheStoreNotSuspending_data()
+    void queuedEchoIsSwallowedWhateverTheStoreDoes_data()
     {
         QTest::addColumn<bool>("storeYields");
         QTest::newRow("store completes in place") << false;
         QTest::newRow("store yields") << true;
     }
 
-    // The watcher queues the report of our own write. With a store that completes in place it
-    // arrives after the flag and is swallowed; with one that yields it arrives first, is handled
-    // as an ordinary copy, and the flag then swallows the next report instead.
-    void echoOrderingDependsOnTheStoreNotSuspending()
+    // Where ownership is unknown, the watcher queues the report of our own write: it arrives
+    // after the flag, which goes up with the write, whether or not the store's write of the
+    // count finishes in place.
+    void queuedEchoIsSwallowedWhateverTheStoreDoes()
     {
         QFETCH(bool, storeYields);
         m_knownOrigin = false;
@@ -505,10 +509,10 @@ private Q_SLOTS:
         runTask(handleClipboardData(latest()));
         m_clipboard->onWrite = {};
         QTRY_COMPARE(echoResults.size(), 1);
-        QCOMPARE(echoResults.at(0), storeYields);
-        QCOMPARE(cleanerState().justCleaned, storeYields);
-        if (storeYields)
-            QCOMPARE(copy(QStringLiteral("B")), false);
+        QCOMPARE(echoResults.at(0), false);
+        QVERIFY(!cleanerState().justCleaned);
+        QTRY_COMPARE(totalChars(), 3);
+        QCOMPARE(copy(QStringLiteral("B")), true);
     }
 };
 

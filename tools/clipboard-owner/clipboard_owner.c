@@ -823,7 +823,7 @@ int main(int argc, char **argv)
                                         : (repeat == 0 || taken == repeat) && !o.owning;
         if (done && !o.transfers && !o.pending && !o.manager)
             break;
-        if (!done && repeat > 0 && taken < repeat && next_take_ns < wake_ns)
+        if (!done && repeat > 0 && now < next_take_ns && next_take_ns < wake_ns)
             wake_ns = next_take_ns;
 
         xcb_flush(o.conn);
