@@ -50,7 +50,10 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
                  .arg(snapshot.htmlLength.value_or(0))
                  .arg(length));
 
-    const bool written = co_await platform<RichClipboard>().writePlainText(trimWhiteSpace(snapshot.plainText.value_or(QString())));
+    // The text is handed on rather than copied: a large copy is held once, not twice.
+    QString plain = std::move(snapshot.plainText).value_or(QString());
+    snapshot.plainText.reset();
+    const bool written = co_await platform<RichClipboard>().writePlainText(trimWhiteSpace(std::move(plain)));
     if (!written) {
         debugLog(QStringLiteral("!!! Clipboard write did not take effect, not counting it."));
         co_return false;
@@ -89,7 +92,7 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
     }
 
     PreferencesStore *store = co_await obtainPreferences();
-    const std::optional<ClipboardSnapshot> snapshot = co_await platform<RichClipboard>().read(change);
+    std::optional<ClipboardSnapshot> snapshot = co_await platform<RichClipboard>().read(change);
     if (!snapshot) {
         debugLog(QStringLiteral("!!! Clipboard changed again before it was read, ignoring."));
         co_return false;
@@ -113,7 +116,7 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
     }
 
     if (state.tries >= copyTries)
-        co_await handleClipboard(*snapshot, store, copyTries, change.reportedAt);
+        co_await handleClipboard(std::move(*snapshot), store, copyTries, change.reportedAt);
     co_return true;
 }
 

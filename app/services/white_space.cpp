@@ -11,7 +11,7 @@ bool isTrimmedWhiteSpace(QChar c)
         || u == 0x3000 || u == 0xFEFF;
 }
 
-QString trimWhiteSpace(const QString &text)
+QString trimWhiteSpace(QString text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -19,7 +19,11 @@ QString trimWhiteSpace(const QString &text)
         ++begin;
     while (end > begin && isTrimmedWhiteSpace(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin);
+    if (end < text.size())
+        text.truncate(end);
+    if (begin > 0)
+        text.remove(0, begin);
+    return text;
 }
 
 } // namespace fennory

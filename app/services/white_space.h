@@ -11,6 +11,7 @@ namespace fennory {
 bool isTrimmedWhiteSpace(QChar c);
 
 // `text` without leading and trailing white space; inner white space and line breaks stay.
-QString trimWhiteSpace(const QString &text);
+// Trimmed in place when the caller hands over the only reference: a large text is not copied.
+QString trimWhiteSpace(QString text);
 
 } // namespace fennory

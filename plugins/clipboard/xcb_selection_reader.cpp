@@ -104,17 +104,19 @@ QCoro::Task<std::optional<ClipboardSnapshot>> XcbSelectionReader::read(xcb_times
     }
 
     if (const xcb_atom_t html = x.atom("text/html"); contains(targets, html)) {
-        const Fetched markup = co_await fetch(html, ownershipTime, scope);
+        HtmlLengthCounter counter;
+        const Fetched markup = co_await fetch(html, ownershipTime, scope, [&](QByteArrayView piece) { counter.add(piece); });
         // Only the text decides: HTML that ran out of time or is too large is simply not counted.
         if (markup.outcome == Fetched::Received)
-            snapshot.htmlLength = htmlLength(markup.value);
+            snapshot.htmlLength = counter.length();
         else if (markup.outcome == Fetched::Ended && scope.givenUp)
             co_return std::nullopt;
     }
     co_return snapshot;
 }
 
-QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetch(xcb_atom_t target, xcb_timestamp_t time, WaitScope &scope)
+QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetch(xcb_atom_t target, xcb_timestamp_t time, WaitScope &scope,
+                                                                   Sink sink)
 {
     XcbConnection &x = m_connection;
     const xcb_atom_t property = nextProperty();
@@ -151,24 +153,29 @@ QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetch(xcb_atom_t ta
         reply.reset();
         if (sizeHint > quint64(m_sizeCap))
             co_return Fetched::of(Fetched::TooLarge); // the property stays: the owner never starts sending
-        Fetched whole = co_await fetchIncrementally(property, sizeHint, scope);
+        Fetched whole = co_await fetchIncrementally(property, sizeHint, scope, std::move(sink));
         co_return whole;
     }
     xcb_delete_property(x.raw(), x.window(), property);
     if (reply->bytes_after > 0 || length > m_sizeCap)
         co_return Fetched::of(Fetched::TooLarge);
     Fetched fetched = Fetched::of(Fetched::Received);
-    fetched.value = QByteArray(value, length);
     fetched.type = reply->type;
+    if (sink)
+        sink(QByteArrayView(value, length));
+    else
+        fetched.value = QByteArray(value, length);
     co_return fetched;
 }
 
 QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetchIncrementally(xcb_atom_t property, quint32 sizeHint,
-                                                                                WaitScope &scope)
+                                                                                WaitScope &scope, Sink sink)
 {
     XcbConnection &x = m_connection;
     Fetched fetched = Fetched::of(Fetched::Received);
-    fetched.value.reserve(sizeHint);
+    if (!sink)
+        fetched.value.reserve(sizeHint);
+    qsizetype received = 0;
     // Deleting the property asks the owner for the next piece; an empty piece ends the value.
     xcb_delete_property(x.raw(), x.window(), property);
     for (;;) {
@@ -181,8 +188,8 @@ QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetchIncrementally(
                 return notify.window == x.window() && notify.atom == property && notify.state == XCB_PROPERTY_NEW_VALUE;
             },
             scope);
-        const XcbEvent piece = co_await wait.event();
-        if (!piece)
+        const XcbEvent newValue = co_await wait.event();
+        if (!newValue)
             co_return Fetched::of(Fetched::Ended);
         XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             x.raw(), xcb_get_property(x.raw(), 1, x.window(), property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
@@ -194,10 +201,15 @@ QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetchIncrementally(
             fetched.value.squeeze();
             co_return fetched;
         }
-        if (fetched.value.size() + length > m_sizeCap)
+        received += length;
+        if (received > m_sizeCap)
             co_return Fetched::of(Fetched::TooLarge); // asking no further leaves the owner to give up
         fetched.type = reply->type;
-        fetched.value.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+        const QByteArrayView piece(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+        if (sink)
+            sink(piece);
+        else
+            fetched.value.append(piece);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 
+#include <functional>
+
 namespace fennory {
 
 // Reads one ownership of CLIPBOARD from whichever program holds it: TARGETS first, then only
@@ -38,8 +40,11 @@ private:
         }
     };
 
-    QCoro::Task<Fetched> fetch(xcb_atom_t target, xcb_timestamp_t time, WaitScope &scope);
-    QCoro::Task<Fetched> fetchIncrementally(xcb_atom_t property, quint32 sizeHint, WaitScope &scope);
+    // Where a value goes piece by piece as it arrives, instead of being kept whole.
+    using Sink = std::function<void(QByteArrayView)>;
+
+    QCoro::Task<Fetched> fetch(xcb_atom_t target, xcb_timestamp_t time, WaitScope &scope, Sink sink = {});
+    QCoro::Task<Fetched> fetchIncrementally(xcb_atom_t property, quint32 sizeHint, WaitScope &scope, Sink sink);
     xcb_atom_t nextProperty();
 
     XcbConnection &m_connection;
