@@ -34,10 +34,13 @@ static QCoro::Task<> decideNotification(qsizetype cleanedLength, qint64 copyTrie
     }
 }
 
-// The stored total grows by `added`, and stops at the largest value it can hold.
+// The stored total grows by `added`, and stops at the largest value it can hold. A negative
+// total can only come from an edited file and counts as none.
 static qint64 addToTotal(qint64 total, qint64 added)
 {
     constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    if (total < 0)
+        return added;
     return total > largest - added ? largest : total + added;
 }
 

@@ -355,13 +355,24 @@ private Q_SLOTS:
         QVERIFY(!cleanerState().justCleaned);
     }
 
-    void totalStopsAtTheLargestValue()
+    void storedTotalAtItsLimits_data()
     {
         constexpr qint64 largest = std::numeric_limits<qint64>::max();
-        m_store->values[preference::totalChars] = QVariant::fromValue(largest - 2);
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<qint64>("after");
+        QTest::newRow("stops at the largest value") << largest - 2 << largest;
+        QTest::newRow("exactly reaches it") << largest - 3 << largest;
+        QTest::newRow("a negative total counts as none") << qint64(-50) << qint64(3);
+    }
+
+    void storedTotalAtItsLimits()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(qint64, after);
+        m_store->values[preference::totalChars] = QVariant::fromValue(stored);
         copy(QStringLiteral("abc"));
         copy(QStringLiteral("abc"));
-        QCOMPARE(totalChars(), largest);
+        QCOMPARE(totalChars(), after);
     }
 
     void echoCheckComesBeforeAnyWait()
