@@ -3,6 +3,8 @@
 
 #include "core/debug_log.h"
 #include "core/platform_error.h"
+#include "status_bar/panel_icon.h"
+#include "window_service/bring_to_front.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -69,8 +71,13 @@ QCoro::Task<bool> QtStatusBarService::createIcon(StatusIconOptions options)
         m_reportedMissingHost = true;
         qCInfo(lcPlatform) << "no status-bar host; start Fennory again to bring its window back";
     }
+#if defined(Q_OS_MACOS)
     QIcon icon(image);
     icon.setIsMask(options.isTemplate);
+#else
+    // Only macOS tints a template to suit its menu bar; elsewhere it would stay black.
+    const QIcon icon(options.isTemplate ? QPixmap::fromImage(panelIcon(image.toImage())) : image);
+#endif
     if (!m_icon) {
         m_icon = new QSystemTrayIcon(&window());
         connect(m_icon, &QSystemTrayIcon::activated, this, &QtStatusBarService::deliverActivation);
@@ -91,7 +98,11 @@ QCoro::Task<> QtStatusBarService::removeIcon()
 
 QCoro::Task<> QtStatusBarService::buildMenu(int menuId, QList<StatusBarMenuItem> items)
 {
-    auto *menu = new QMenu(&window());
+    // A menu is a window of its own, and windows do not take their parent's palette unless told
+    // to: without this it would stay in the desktop's colours while the main window is dark.
+    auto *menu = new QMenu;
+    menu->setAttribute(Qt::WA_WindowPropagation);
+    menu->setParent(&window(), menu->windowFlags());
     for (int index = 0; index < items.size(); ++index) {
         const StatusBarMenuItem &item = items.at(index);
         QAction *action = item.kind == StatusBarMenuItem::Kind::separator ? menu->addSeparator()
@@ -132,10 +143,7 @@ QCoro::Task<> QtStatusBarService::popUpMenu()
 
 QCoro::Task<> QtStatusBarService::showWindow()
 {
-    QWidget &target = window();
-    target.show();
-    target.raise();
-    target.activateWindow();
+    bringToFront(window());
     co_return;
 }
 
