@@ -84,6 +84,8 @@ case $scenario in
     start_fennory_program "$fennory_bin" "$log"
     wait_until 10 xdotool search --onlyvisible --name '^Fennory' >"$work/window.out" || fail "no window"
     window=$(head -n1 "$work/window.out")
+    # WM_CLASS is what the desktop entry's StartupWMClass names, so docks tie the two together.
+    xdotool search --onlyvisible --class '^Fennory$' | grep -qx "$window" || fail "the window's WM_CLASS is not Fennory"
     xdotool windowactivate --sync "$window"
     xdotool key --clearmodifiers ctrl+q
     wait_until 10 ended || fail "Ctrl+Q did not end Fennory"

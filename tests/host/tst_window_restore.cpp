@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// A window the user iconified with the title-bar button comes back through every way of asking
-// for it: the status-bar menu's Show (and the right click, which runs the same command), the
-// window service's show and focus at start-up, and a second launch (the reopen request). Under
-// openbox on a private X server, checked on the X server itself.
+// The main window on a real X server under openbox, checked on the server itself: it wears our
+// logo as its icon, and a window the user iconified with the title-bar button comes back through
+// every way of asking for it: the status-bar menu's Show (and the right click, which runs the
+// same command), the window service's show and focus at start-up, and a second launch (the
+// reopen request).
 #include "app_delegate.h"
 #include "main_app_window.h"
 #include "status_bar/qt_status_bar_service.h"
@@ -40,11 +41,12 @@ static xcb_atom_t atom(const char *name)
     return found;
 }
 
-static QList<quint32> property(QWidget &window, const char *name)
+// A 32-bit property of the window, at most `length` values of it.
+static QList<quint32> windowProperty(QWidget &window, const char *name, uint32_t length = 32)
 {
     QList<quint32> values;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection(), xcb_get_property(connection(), 0, xcb_window_t(window.winId()), atom(name), XCB_ATOM_ANY, 0, 32),
+        connection(), xcb_get_property(connection(), 0, xcb_window_t(window.winId()), atom(name), XCB_ATOM_ANY, 0, length),
         nullptr);
     if (reply && reply->format == 32) {
         const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
@@ -58,8 +60,19 @@ static QList<quint32> property(QWidget &window, const char *name)
 // ICCCM's WM_STATE: 1 normal, 3 iconic; 0 when the window manager has set none.
 static quint32 wmState(QWidget &window)
 {
-    const QList<quint32> values = property(window, "WM_STATE");
+    const QList<quint32> values = windowProperty(window, "WM_STATE");
     return values.isEmpty() ? 0 : values.first();
+}
+
+// The same ARGB pixel, but for the rounding a pass through premultiplied alpha leaves behind in
+// the colours of translucent pixels.
+static bool samePixel(QRgb a, QRgb b)
+{
+    if (qAbs(qAlpha(a) - qAlpha(b)) > 1)
+        return false;
+    const int tolerance = qAlpha(a) == 255 ? 0 : qAlpha(a) < 16 ? 255 : 4;
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+        && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 static bool mapped(QWidget &window)
@@ -73,7 +86,7 @@ static bool mapped(QWidget &window)
 
 static bool maximisedOnServer(QWidget &window)
 {
-    const QList<quint32> states = property(window, "_NET_WM_STATE");
+    const QList<quint32> states = windowProperty(window, "_NET_WM_STATE");
     return states.contains(atom("_NET_WM_STATE_MAXIMIZED_VERT")) && states.contains(atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
 }
 
@@ -100,6 +113,33 @@ private Q_SLOTS:
     {
         m_openbox.terminate();
         m_openbox.waitForFinished(kWaitMs);
+    }
+
+    // The window manager, task switchers and docks show _NET_WM_ICON: our logo, not a generic frame.
+    void windowWearsTheLogo()
+    {
+        MainAppWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage logo = QImage(QStringLiteral(":/assets/app_logo.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!logo.isNull());
+        QList<quint32> icons;
+        QTRY_VERIFY_WITH_TIMEOUT(!(icons = windowProperty(window, "_NET_WM_ICON", 1 << 20)).isEmpty(), kWaitMs);
+        // The property holds the sizes one after another: width, height, then the ARGB pixels.
+        bool found = false;
+        for (qsizetype at = 0; at + 2 <= icons.size() && !found;) {
+            const int width = int(icons.at(at));
+            const int height = int(icons.at(at + 1));
+            if (width == logo.width() && height == logo.height()) {
+                found = true;
+                for (int y = 0; y < height && found; ++y) {
+                    for (int x = 0; x < width && found; ++x)
+                        found = samePixel(icons.at(at + 2 + y * width + x), logo.pixel(x, y));
+                }
+            }
+            at += 2 + qsizetype(width) * height;
+        }
+        QVERIFY2(found, "no _NET_WM_ICON entry is the logo");
     }
 
     void iconifiedWindowComesBack_data()
@@ -146,7 +186,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(wmState(window), 1u, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(mapped(window), kWaitMs);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QCOMPARE(maximisedOnServer(window), maximised);
+        QTRY_COMPARE_WITH_TIMEOUT(maximisedOnServer(window), maximised, kWaitMs);
         QVERIFY(!window.isMinimized());
     }
 };
