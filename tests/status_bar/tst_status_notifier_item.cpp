@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The status-bar icon and menu through Qt as a StatusNotifierItem, on a private bus with a
+// The status-bar icon and menu as our StatusNotifierItem, on a private bus with a
 // recording StatusNotifierWatcher and on a private X server, driven the way a status bar and a
 // user would: Activate and ContextMenu over D-Bus, clicks on the menu with xdotool.
 #include "core/plugin_registry.h"
@@ -109,11 +109,9 @@ private Q_SLOTS:
 
     void itemShowsOurIconWithoutTooltipOrDbusMenu()
     {
-        const QList<QSystemTrayIcon *> icons = m_window.findChildren<QSystemTrayIcon *>();
-        QCOMPARE(icons.size(), 1);
-        // Hosts here draw the icon as it is: a mask would stay black on a dark panel.
-        QVERIFY(!icons.first()->icon().isMask());
-        QCOMPARE(icons.first()->toolTip(), QString());
+        // With a watcher on the bus, no XEmbed icon besides the item.
+        QVERIFY(m_window.findChildren<QSystemTrayIcon *>().isEmpty());
+        QCOMPARE(itemProperty(m_item, QStringLiteral("Title")).toString(), QGuiApplication::applicationDisplayName());
         QCOMPARE(itemProperty(m_item, QStringLiteral("IconName")).toString(), QString());
         const QList<QImage> pixmaps = iconPixmaps(itemProperty(m_item, QStringLiteral("IconPixmap")));
         int checked = 0;
@@ -132,9 +130,9 @@ private Q_SLOTS:
         }
         QVERIFY2(checked > 0, "no IconPixmap entry of 32 px or more");
 
-        // Hosts open an exported menu by themselves on a right click: there must be none.
-        QCOMPARE(itemProperty(m_item, QStringLiteral("Menu")).value<QDBusObjectPath>().path(),
-                 QStringLiteral("/NO_DBUSMENU"));
+        // Hosts open an exported menu by themselves on a right click: the item names none, not
+        // even a path without an object behind it, so they ask the item (ContextMenu) instead.
+        QVERIFY(!itemProperty(m_item, QStringLiteral("Menu")).isValid());
         QCOMPARE(itemProperty(m_item, QStringLiteral("ItemIsMenu")).toBool(), false);
         const QDBusArgument toolTip = itemProperty(m_item, QStringLiteral("ToolTip")).value<QDBusArgument>();
         QString iconName;
