@@ -18,6 +18,13 @@
 #include <xcb/xcb.h>
 #endif
 
+// Our own --help: Qt's would also offer --help-all with Qt's options, which this command line,
+// read before Qt is, does not take.
+static QCommandLineOption helpOption()
+{
+    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
+}
+
 static QCommandLineOption quitOption()
 {
     return QCommandLineOption(QStringLiteral("quit"), QStringLiteral("Asks the running Fennory to quit, and ends."));
@@ -27,7 +34,7 @@ static void describe(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
         QStringLiteral("Turns text you copy twice within three seconds into plain, trimmed text."));
-    parser.addHelpOption();
+    parser.addOption(helpOption());
     parser.addVersionOption();
     parser.addOption(quitOption());
 }
@@ -40,16 +47,18 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     // Without any option: run, and open no application object here.
-    if (parser.parse(arguments) && !parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version"))
-        && !parser.isSet(QStringLiteral("help-all")) && !parser.isSet(quitOption()) && parser.positionalArguments().isEmpty())
+    if (parser.parse(arguments) && !parser.isSet(helpOption()) && !parser.isSet(QStringLiteral("version"))
+        && !parser.isSet(quitOption()) && parser.positionalArguments().isEmpty())
         return std::nullopt;
 
     // Everything else ends here; a core application needs no display.
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Fennory"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FENNORY_VERSION " (build " FENNORY_BUILD_NUMBER ")"));
-    // Prints the help, the version or the error, and exits.
+    // Prints the version or the error, and exits.
     parser.process(application);
+    if (parser.isSet(helpOption()))
+        parser.showHelp(0);
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "Fennory: unexpected argument %s; see Fennory --help\n",
                      qPrintable(parser.positionalArguments().constFirst()));

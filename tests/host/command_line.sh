@@ -36,6 +36,8 @@ case $scenario in
     for option in --help --version --quit; do
       grep -q -- "$option" "$work/fennory.out" || fail "the help does not name $option"
     done
+    # Qt's options are read by Qt after this command line, which does not take them.
+    ! grep -q -- --help-all "$work/fennory.out" || fail "the help offers --help-all"
     ;;
   version)
     DISPLAY= fennory_says --version
