@@ -9,6 +9,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QTimer>
 #include <QtEndian>
 
 namespace fennory {
@@ -48,6 +50,8 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, SniToolTip &toolT
 namespace {
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kPath = QStringLiteral("/StatusNotifierItem");
+constexpr int kAttempts = 20;
+constexpr int kRetryMs = 250;
 
 SniPixmapList pixmapsOf(const QImage &icon)
 {
@@ -126,8 +130,22 @@ void StatusNotifierItem::registerWithWatcher()
     QDBusMessage call = QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
     call << m_serviceName;
-    QDBusConnection::sessionBus().send(call);
-    emit hostAppeared();
+    auto *pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending] {
+        pending->deleteLater();
+        if (!pending->isError()) {
+            m_attempts = 0;
+            emit hostAppeared();
+            return;
+        }
+        // A watcher may own its name a moment before it answers on it (gtk-sni-tray does).
+        if (++m_attempts < kAttempts) {
+            QTimer::singleShot(kRetryMs, this, &StatusNotifierItem::registerWithWatcher);
+            return;
+        }
+        qCWarning(lcPlatform).noquote() << "the status-bar host did not take the item:" << pending->error().message();
+        m_attempts = 0;
+    });
 }
 
 void StatusNotifierItem::setIcon(const QImage &icon)

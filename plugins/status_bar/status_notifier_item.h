@@ -34,7 +34,8 @@ struct SniToolTip
 // which come out of `hostEvent` as "right-click" and "click".
 //
 // It registers with the StatusNotifierWatcher now if there is one, and again whenever one
-// appears, so a panel that starts after Fennory still shows the icon.
+// appears, so a panel that starts after Fennory still shows the icon; a refused registration is
+// tried again for a few seconds.
 class StatusNotifierItem : public QObject
 {
     Q_OBJECT
@@ -100,6 +101,8 @@ private:
     QString m_serviceName;
     QDBusServiceWatcher m_watcher;
     bool m_published = false;
+    // Registration tries in a row that the watcher refused.
+    int m_attempts = 0;
 };
 
 } // namespace fennory

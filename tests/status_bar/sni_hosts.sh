@@ -20,9 +20,10 @@ fail() {
 }
 source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
 
+# Waits are generous: the hosts (GTK, Haskell) start slowly on a loaded machine.
 in_background() { local out=$1; shift; setsid "$@" >"$out" 2>&1 & pids+=($!); }
 registered_items() {
-  dbus-send --session --print-reply=literal --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+  dbus-send --session --reply-timeout=2000 --print-reply=literal --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
     org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
     string:RegisteredStatusNotifierItems 2>/dev/null | grep -o 'org.kde.StatusNotifierItem-[0-9-]*'
 }
@@ -36,7 +37,7 @@ menu_window() {
 }
 
 in_background "$work/openbox.out" openbox --sm-disable
-wait_until 10 xdotool get_num_desktops >/dev/null || fail "openbox did not start"
+wait_until 30 xdotool get_num_desktops >/dev/null || fail "openbox did not start"
 mkdir -p "$XDG_CONFIG_HOME/fennory"
 printf '[General]\nshow_main_window=false\n' >"$XDG_CONFIG_HOME/fennory/settings.ini"
 start_fennory_program "$bin/Fennory" "$log"
@@ -81,12 +82,18 @@ XML
 esac
 
 # The item reaches the host's watcher although the host came second.
-wait_until 15 registered_items >/dev/null || fail "the item never reached the host's watcher"
+wait_until 45 registered_items >/dev/null || fail "the item never reached the host's watcher"
 grep -q 'eventName' "$log" && fail "an event arrived before any click"
-# Both bars run along the top, 30 high, with our icon first.
-sleep 1
-xdotool mousemove 12 15 click 1
-wait_until 10 menu_window >/dev/null || fail "a left click opened no menu"
+# Both bars run along the top, 30 high, with our icon first. The host may place the icon a
+# moment after taking the item, so a click that finds nothing is tried again.
+click_until_menu() {
+  for _ in $(seq 15); do
+    xdotool mousemove 12 15 click 1
+    wait_until 2 menu_window >/dev/null && return 0
+  done
+  return 1
+}
+click_until_menu || fail "a left click opened no menu"
 grep -q 'eventName: click' "$log" || fail "the left click did not reach Fennory"
 menu=$(menu_window)
 shots=$bin/../screenshots
