@@ -138,7 +138,7 @@ void StatusNotifierItem::registerWithWatcher()
             emit hostAppeared();
             return;
         }
-        // A watcher may own its name a moment before it answers on it (gtk-sni-tray does).
+        // A watcher may own its name a moment before it answers on it (seen with gtk-sni-tray).
         if (++m_attempts < kAttempts) {
             QTimer::singleShot(kRetryMs, this, &StatusNotifierItem::registerWithWatcher);
             return;
@@ -171,6 +171,7 @@ void StatusNotifierItem::SecondaryActivate(int, int)
 
 void StatusNotifierItem::Scroll(int, const QString &)
 {
+    // Part of the interface every host may call; scrolling over the icon means nothing here.
 }
 
 } // namespace fennory
