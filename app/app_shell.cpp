@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app_shell.h"
 
+#include "control_style.h"
 #include "core/spawn.h"
 #include "screens/about.h"
 #include "screens/home.h"
@@ -20,6 +21,7 @@ ApplicationShell::ApplicationShell(ProviderContainer &container, QWidget *parent
     , m_theme(container.read(themeProvider))
 {
     setWindowTitle(title);
+    useContrastBorders();
     // English (United States) is the only language; children inherit it.
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     m_routes = {

@@ -3,6 +3,10 @@
 
 #include "main_app_window.h"
 
+#include "application_exit/application_exit.h"
+#include "core/plugin_registry.h"
+#include "window_service/bring_to_front.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
@@ -29,19 +33,34 @@ static bool isUserWindow(const QWidget *window)
         && !window->windowFlags().testFlag(Qt::BypassWindowManagerHint);
 }
 
+// The windows whose class is exactly MainAppWindow: a subclass's meta-object carries its own name.
+static QWidgetList mainWindows()
+{
+    QWidgetList found;
+    const char *mainClass = MainAppWindow::staticMetaObject.className();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qstrcmp(window->metaObject()->className(), mainClass) == 0)
+            found.append(window);
+    }
+    return found;
+}
+
 void AppDelegate::reopen()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
-    if (std::any_of(windows.cbegin(), windows.cend(),
-                    [](const QWidget *window) { return window->isVisible() && isUserWindow(window); }))
+    // An iconified window is out of sight: Qt still counts it as visible.
+    if (std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+            return window->isVisible() && !window->isMinimized() && isUserWindow(window);
+        }))
         return;
-    const char *mainClass = MainAppWindow::staticMetaObject.className();
-    for (QWidget *window : windows) {
-        // The exact class: a subclass's meta-object carries its own name.
-        if (qstrcmp(window->metaObject()->className(), mainClass) != 0)
-            continue;
-        window->setVisible(true);
-        window->activateWindow();
-        window->raise();
-    }
+    for (QWidget *window : mainWindows())
+        fennory::bringToFront(*window);
+}
+
+void AppDelegate::quit()
+{
+    // The same order as the status-bar menu's quit: the window goes, then the host ends.
+    for (QWidget *window : mainWindows())
+        window->close();
+    fennory::platform<fennory::ApplicationExit>().request(fennory::quitRequest);
 }

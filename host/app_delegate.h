@@ -13,7 +13,10 @@ public:
     explicit AppDelegate(QObject *parent = nullptr);
 
 public Q_SLOTS:
-    // Does nothing while any of the program's windows shows. Otherwise shows, activates and
-    // raises each window whose class is exactly MainAppWindow.
+    // Does nothing while any of the program's windows shows (an iconified one does not). Otherwise
+    // restores, raises and activates each window whose class is exactly MainAppWindow.
     void reopen();
+    // Ends the program in order, as the status-bar menu's quit does: closes the main window and
+    // sends the application-exit request. Used by Ctrl+Q in the window and `Fennory --quit`.
+    void quit();
 };

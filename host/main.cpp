@@ -3,6 +3,7 @@
 #include "blurry_container_view_controller.h"
 #include "engine_view.h"
 #include "app_delegate.h"
+#include "command_line.h"
 #include "main_app_window.h"
 #include "single_instance.h"
 #include "termination_signals.h"
@@ -17,6 +18,10 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = answerCommandLine(argc, argv))
+        return *answered;
+    if (!displayReachable())
+        return 1;
     fennory::installDebugLogHandler();
     // Exceptions from our own event handlers are caught there and reported, not fatal.
     fennory::GuardedApplication application(argc, argv);
@@ -36,9 +41,11 @@ int main(int argc, char *argv[])
     }
     AppDelegate delegate;
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::reopen);
+    QObject::connect(&instance, &SingleInstance::quitRequested, &delegate, &AppDelegate::quit);
     quitOnTerminationSignals();
 
     MainAppWindow window;
+    QObject::connect(&window, &MainAppWindow::quitShortcutActivated, &delegate, &AppDelegate::quit);
     window.setUp(fennory::PluginRegistry::instance());
     fennory::attachEngineView(window.contentViewController()->engineViewController);
     fennory::spawn(fennory::main(), "main");

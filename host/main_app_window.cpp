@@ -5,7 +5,9 @@
 #include "plugin_registration.h"
 #include "window_service/widget_window_service.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -66,6 +68,14 @@ MainAppWindow::MainAppWindow(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The logo, for the window manager's title bar, task switchers and _NET_WM_ICON.
+    setWindowIcon(QIcon(QStringLiteral(":/assets/app_logo.png")));
+    // With no status-bar host the window is the only way out short of a signal.
+    auto *quit = new QAction(this);
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcutContext(Qt::WindowShortcut);
+    connect(quit, &QAction::triggered, this, &MainAppWindow::quitShortcutActivated);
+    addAction(quit);
 }
 
 void MainAppWindow::setUp(fennory::PluginRegistry &registry)

@@ -36,6 +36,10 @@ public:
 
     void setVisible(bool visible) override;
 
+Q_SIGNALS:
+    // Ctrl+Q (the platform's quit key) was pressed in the window.
+    void quitShortcutActivated();
+
 protected:
     bool event(QEvent *event) override;
     // The window is its own delegate for full-screen changes.

@@ -12,12 +12,15 @@
 
 static const auto kName = QStringLiteral("org.fennory.Fennory");
 static const QByteArray kReopen = "reopen\n";
+static const QByteArray kQuit = "quit\n";
 static const QByteArray kAcknowledged = "ok\n";
 // How long a launch tries to reach the instance holding the lock: it covers the moment between
 // that instance taking the lock and listening. Then how long it waits for the answer, which
 // comes once that instance's event loop runs.
 static constexpr int kReachMs = 3000;
 static constexpr int kAnswerMs = 5000;
+// A quit request looks for a running instance only briefly: with none, it answers at once.
+static constexpr int kQuitReachMs = 500;
 
 QString SingleInstance::socketPath()
 {
@@ -56,7 +59,7 @@ SingleInstance::Start SingleInstance::start()
             qCWarning(lcPlatform) << "cannot create the single-instance lock; running without it";
             return Start::run;
         }
-        switch (askRunningInstanceToReopen()) {
+        switch (ask(kReopen, kReachMs)) {
         case Reach::acknowledged:
             qCInfo(lcPlatform) << "Fennory is already running; asked it to show its window";
             return Start::handedOver;
@@ -78,9 +81,22 @@ SingleInstance::Start SingleInstance::start()
     return Start::run;
 }
 
-SingleInstance::Reach SingleInstance::askRunningInstanceToReopen()
+SingleInstance::QuitAnswer SingleInstance::askRunningInstanceToQuit()
 {
-    const QDeadlineTimer reach(kReachMs);
+    switch (ask(kQuit, kQuitReachMs)) {
+    case Reach::acknowledged:
+        return QuitAnswer::quitting;
+    case Reach::unanswered:
+        return QuitAnswer::unanswered;
+    case Reach::nobodyListens:
+        break;
+    }
+    return QuitAnswer::notRunning;
+}
+
+SingleInstance::Reach SingleInstance::ask(const QByteArray &request, int reachMs)
+{
+    const QDeadlineTimer reach(reachMs);
     QLocalSocket socket;
     for (;;) {
         socket.connectToServer(socketPath());
@@ -92,7 +108,7 @@ SingleInstance::Reach SingleInstance::askRunningInstanceToReopen()
         QThread::msleep(50);
     }
     const QDeadlineTimer answer(kAnswerMs);
-    socket.write(kReopen);
+    socket.write(request);
     if (!socket.waitForBytesWritten(int(answer.remainingTime())))
         return Reach::unanswered;
     while (!socket.canReadLine()) {
@@ -122,6 +138,12 @@ void SingleInstance::answer(QLocalSocket *connection)
             emit reopenRequested();
             connection->write(kAcknowledged);
             connection->flush();
+        } else if (request == kQuit) {
+            qCInfo(lcPlatform) << "another launch asked Fennory to quit";
+            // Acknowledged first: the orderly exit ends this process on a later turn.
+            connection->write(kAcknowledged);
+            connection->flush();
+            emit quitRequested();
         }
         connection->disconnectFromServer();
     });

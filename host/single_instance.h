@@ -6,8 +6,8 @@
 #include <QObject>
 
 // One running Fennory per user. The first instance listens on a local socket guarded by a lock
-// file beside it; a later launch connects, asks the running one to reopen its window, waits for
-// the acknowledgement and ends. A socket and lock left by an instance that died are taken over.
+// file beside it; a later launch connects, asks the running one to reopen its window (or, with
+// --quit, to end), waits for the acknowledgement and ends. A socket and lock left by an instance that died are taken over.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -21,6 +21,15 @@ public:
         failed,
     };
 
+    enum class QuitAnswer {
+        // The running instance acknowledged and is ending in order.
+        quitting,
+        // No instance listens.
+        notRunning,
+        // One listens but gave no acknowledgement.
+        unanswered,
+    };
+
     explicit SingleInstance(QObject *parent = nullptr);
 
     // In $XDG_RUNTIME_DIR, which only the user can enter; without it, in the temporary folder
@@ -29,13 +38,18 @@ public:
 
     Start start();
 
+    // For `Fennory --quit`: asks the running instance, if any, to end. Takes no lock.
+    static QuitAnswer askRunningInstanceToQuit();
+
 Q_SIGNALS:
     // Another launch asked for the main window.
     void reopenRequested();
+    // Another launch asked the program to end.
+    void quitRequested();
 
 private:
     enum class Reach { acknowledged, unanswered, nobodyListens };
-    Reach askRunningInstanceToReopen();
+    static Reach ask(const QByteArray &request, int reachMs);
     void listen();
     void answer(class QLocalSocket *connection);
 

@@ -3,6 +3,7 @@
 
 #include "core/spawn.h"
 #include "screens/page_frame.h"
+#include "screens/platform_texts.h"
 #include "services/setting_service.h"
 #include "theme.h"
 
@@ -24,8 +25,7 @@ namespace {
 const QString leadingText = QStringLiteral(
     "Fennory is a lightweight app that removes any formatting or special characters from your "
     "copied text by hitting the copy-shortcut ");
-const QString chipText = QStringLiteral(" \u2318 + C ");
-const QString trailingText = QStringLiteral(" twice (or what you set it too).");
+const QString trailingText = QStringLiteral(" twice (or what you set it to).");
 
 QFont subheadlineFont()
 {
@@ -38,7 +38,7 @@ QFont subheadlineFont()
 QImage chipImage(const QFont &font, qreal scale)
 {
     const QFontMetricsF metrics(font);
-    const QSizeF size(metrics.horizontalAdvance(chipText) + 5 + 5, metrics.height() + 1 + 2);
+    const QSizeF size(metrics.horizontalAdvance(copyShortcutChip) + 5 + 5, metrics.height() + 1 + 2);
     QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
@@ -52,7 +52,7 @@ QImage chipImage(const QFont &font, qreal scale)
     painter.drawRoundedRect(box, radius, radius);
     painter.setPen(Qt::white);
     painter.setFont(font);
-    painter.drawText(QPointF(5, 1 + metrics.ascent()), chipText);
+    painter.drawText(QPointF(5, 1 + metrics.ascent()), copyShortcutChip);
     return image;
 }
 } // namespace
@@ -84,6 +84,8 @@ void DescriptionParagraph::setStyle(const QFont &font, const QColor &textColor)
     QTextImageFormat chip;
     chip.setName(AboutScreen::chipResource);
     chip.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    // The chip's words, for whatever reads the text rather than looking at it.
+    chip.setProperty(QTextFormat::ImageAltText, copyShortcutChip);
     cursor.insertImage(chip);
     cursor.insertText(trailingText, text);
 

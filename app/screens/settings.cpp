@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 #include "core/spawn.h"
 #include "screens/page_frame.h"
+#include "screens/platform_texts.h"
 #include "services/setting_service.h"
 #include "services/system_tray.h"
 #include "theme.h"
@@ -108,15 +109,15 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
 
     auto *content = new QWidget;
     auto *rows = new QVBoxLayout(content);
-    rows->setContentsMargins(20, 14, 20, 14);
-    rows->setSpacing(14);
+    rows->setContentsMargins(20, 20, 20, 20);
+    rows->setSpacing(20);
 
     m_copyTries = new QComboBox;
     m_copyTries->addItems(copyTriesEntries);
     // activated, not currentIndexChanged: choosing the entry already shown writes it again.
     connect(m_copyTries, &QComboBox::activated, this,
             [this](int index) { changeCopyTries(m_copyTries->itemText(index)); });
-    addRow(rows, QStringLiteral("Number of copy-actions (\u2318+C)"),
+    addRow(rows, QStringLiteral("Number of copy-actions (%1)").arg(copyShortcut),
            QStringLiteral("Minimum times you have to copy before we clean formatting."), m_copyTries);
 
     const struct
@@ -128,10 +129,10 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
         {Notification, QStringLiteral("Show notification"),
          QStringLiteral("Show a notification each time Fennory is activated.")},
         {ShowMainWindow, QStringLiteral("Show main window on start"),
-         QStringLiteral("Show the main window when the application start up.")},
+         QStringLiteral("Show the main window when the application starts up.")},
         {ShowTrayMenu, QStringLiteral("Show system tray menu"), QStringLiteral("Show or hide the system tray menu.")},
         {Autostart, QStringLiteral("Autostart"),
-         QStringLiteral("Automatically start Fennory when the computer starts up.")},
+         autostartDescription},
     };
     for (const auto &box : boxes) {
         auto *control = new QCheckBox;
@@ -166,7 +167,7 @@ QWidget *SettingsScreen::addRow(QVBoxLayout *rows, const QString &label, const Q
     detail->setForegroundRole(QPalette::PlaceholderText);
     texts->addWidget(title);
     texts->addWidget(detail);
-    line->addLayout(texts, 3);
+    line->addLayout(texts, 2);
 
     // The control's place keeps its third of the row also while the control is hidden.
     auto *place = new QWidget;

@@ -3,8 +3,12 @@
 
 #include "core/debug_log.h"
 #include "core/platform_error.h"
+#include "status_bar/panel_icon.h"
+#include "status_bar/status_notifier_item.h"
+#include "window_service/bring_to_front.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 
@@ -69,8 +73,19 @@ QCoro::Task<bool> QtStatusBarService::createIcon(StatusIconOptions options)
         m_reportedMissingHost = true;
         qCInfo(lcPlatform) << "no status-bar host; start Fennory again to bring its window back";
     }
+#if defined(Q_OS_MACOS)
     QIcon icon(image);
     icon.setIsMask(options.isTemplate);
+#else
+    // Only macOS tints a template to suit its menu bar; elsewhere it would stay black.
+    const QImage shown = options.isTemplate ? panelIcon(image.toImage()) : image.toImage();
+    if (showStatusNotifierItem(shown)) {
+        // The watcher's hosts show the item; an XEmbed icon beside it would be a second one.
+        delete m_icon;
+        co_return hostAvailable;
+    }
+    const QIcon icon(QPixmap::fromImage(shown));
+#endif
     if (!m_icon) {
         m_icon = new QSystemTrayIcon(&window());
         connect(m_icon, &QSystemTrayIcon::activated, this, &QtStatusBarService::deliverActivation);
@@ -83,15 +98,40 @@ QCoro::Task<bool> QtStatusBarService::createIcon(StatusIconOptions options)
     co_return hostAvailable;
 }
 
+#if !defined(Q_OS_MACOS)
+bool QtStatusBarService::showStatusNotifierItem(const QImage &image)
+{
+    if (m_item) {
+        m_item->setIcon(image);
+        return StatusNotifierItem::watcherPresent();
+    }
+    auto *item = new StatusNotifierItem(QGuiApplication::applicationDisplayName(), image, &window());
+    if (!item->publish()) {
+        delete item;
+        return false;
+    }
+    m_item = item;
+    connect(item, &StatusNotifierItem::hostEvent, this, &QtStatusBarService::deliverEvent);
+    // A panel that starts later: its watcher takes the item, and the XEmbed icon goes.
+    connect(item, &StatusNotifierItem::hostAppeared, this, [this] { delete m_icon; });
+    return StatusNotifierItem::watcherPresent();
+}
+#endif
+
 QCoro::Task<> QtStatusBarService::removeIcon()
 {
     delete m_icon;
+    delete m_item;
     co_return;
 }
 
 QCoro::Task<> QtStatusBarService::buildMenu(int menuId, QList<StatusBarMenuItem> items)
 {
-    auto *menu = new QMenu(&window());
+    // A menu is a window of its own, and windows do not take their parent's palette unless told
+    // to: without this it would stay in the desktop's colours while the main window is dark.
+    auto *menu = new QMenu;
+    menu->setAttribute(Qt::WA_WindowPropagation);
+    menu->setParent(&window(), menu->windowFlags());
     for (int index = 0; index < items.size(); ++index) {
         const StatusBarMenuItem &item = items.at(index);
         QAction *action = item.kind == StatusBarMenuItem::Kind::separator ? menu->addSeparator()
@@ -132,10 +172,7 @@ QCoro::Task<> QtStatusBarService::popUpMenu()
 
 QCoro::Task<> QtStatusBarService::showWindow()
 {
-    QWidget &target = window();
-    target.show();
-    target.raise();
-    target.activateWindow();
+    bringToFront(window());
     co_return;
 }
 
@@ -154,10 +191,15 @@ QCoro::Task<> QtStatusBarService::closeWindow()
 
 void QtStatusBarService::deliverActivation(QSystemTrayIcon::ActivationReason reason)
 {
+    deliverEvent(eventName(reason));
+}
+
+void QtStatusBarService::deliverEvent(const QString &name)
+{
     // Held here: the receiver may be replaced while it handles the event.
     const std::shared_ptr<StatusItemReceiver> receiver = m_statusItemReceiver;
     if (receiver)
-        receiver->onStatusItemEvent(eventName(reason));
+        receiver->onStatusItemEvent(name);
 }
 
 void QtStatusBarService::deliverSelection(int menuId, int index)

@@ -12,9 +12,13 @@
 
 namespace fennory {
 
-// The status-bar icon through QSystemTrayIcon: a StatusNotifierItem on the session bus when a
-// StatusNotifierWatcher with a registered host is there, otherwise an XEmbed tray icon (Qt
-// chooses once per process).
+class StatusNotifierItem;
+
+// The status-bar icon: our own StatusNotifierItem on the session bus (status_notifier_item.h)
+// and, while no StatusNotifierWatcher is there, also QSystemTrayIcon as an XEmbed tray icon
+// (Qt looks for a watcher once per process; without one it docks into an XEmbed tray, also one
+// that starts later). When a watcher appears the item registers with it and the XEmbed icon
+// goes, so a panel offering both kinds shows one icon. On macOS only QSystemTrayIcon is used.
 //
 // The menu is never handed to Qt as the icon's context menu: Qt would open it by itself on an
 // XEmbed right click, and an exported dbusmenu is opened by StatusNotifier hosts on a right
@@ -47,10 +51,16 @@ public:
 private:
     QWidget &window();
     void deliverActivation(QSystemTrayIcon::ActivationReason reason);
+    void deliverEvent(const QString &eventName);
+#if !defined(Q_OS_MACOS)
+    // Makes or updates the StatusNotifierItem; true while a watcher has it.
+    bool showStatusNotifierItem(const QImage &image);
+#endif
     void deliverSelection(int menuId, int index);
 
     QPointer<QWidget> m_mainWindow;
     QPointer<QSystemTrayIcon> m_icon;
+    QPointer<StatusNotifierItem> m_item;
     std::map<int, QPointer<QMenu>> m_menus;
     QPointer<QMenu> m_attachedMenu;
     std::shared_ptr<StatusBarWindowControl> m_windowControl;

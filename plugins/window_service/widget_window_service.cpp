@@ -4,6 +4,7 @@
 #include "core/next_turn.h"
 #include "core/platform_error.h"
 #include "core/spawn.h"
+#include "window_service/bring_to_front.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -37,15 +38,13 @@ QCoro::Task<> WidgetWindowService::hide()
 QCoro::Task<> WidgetWindowService::show()
 {
     m_launchSettled = true;
-    window().show();
+    showRestored(window());
     co_return;
 }
 
 QCoro::Task<> WidgetWindowService::focus()
 {
-    QWidget &target = window();
-    target.raise();
-    target.activateWindow();
+    bringToFront(window());
     co_return;
 }
 

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix and checks it as a desktop would see it: the desktop
 # entry and the metainfo validate, the icons are there at their sizes, the program resolves
-# every library from the prefix and starts from there, and start at login names the installed
-# executable.
+# every library from the prefix and starts from there, its desktop entry launches it with a PATH
+# that lacks the prefix, start at login names the installed executable, and the uninstall target
+# removes every installed file again.
 # Usage (inside tests/support/with-session x11+dbus):
 #   install_check.sh BUILD_DIR PROJECT_VERSION AUTOSTART_PROBE
 set -euo pipefail
@@ -12,8 +13,14 @@ work=$FENNORY_TEST_ROOT
 prefix=$work/prefix
 share=$prefix/share
 app_id=org.fennory.Fennory
+manifest=$build/install_manifest.txt
 pids=()
-trap 'for p in "${pids[@]}"; do kill -KILL -- "-$p" 2>/dev/null || true; done' EXIT
+# Installing rewrites the build tree's manifest; the one of the user's own install is put back.
+[ -f "$manifest" ] && cp "$manifest" "$work/user-manifest.txt"
+restore_manifest() {
+  if [ -f "$work/user-manifest.txt" ]; then cp "$work/user-manifest.txt" "$manifest"; else rm -f "$manifest"; fi
+}
+trap 'for p in "${pids[@]}"; do kill -KILL -- "-$p" 2>/dev/null || true; done; restore_manifest' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -32,7 +39,11 @@ png_size() {
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
 
-desktop-file-validate "$share/applications/$app_id.desktop" || fail "the desktop entry does not validate"
+entry_file=$share/applications/$app_id.desktop
+desktop-file-validate "$entry_file" || fail "the desktop entry does not validate"
+[ "$(sed -n 's/^Exec=//p' "$entry_file")" = "$prefix/bin/Fennory" ] || fail "the entry runs [$(sed -n 's/^Exec=//p' "$entry_file")]"
+# The window's WM_CLASS is the application name; docks tie the window to the entry by it.
+grep -qx 'StartupWMClass=Fennory' "$entry_file" || fail "the entry names no StartupWMClass"
 appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" || fail "the metainfo does not validate"
 grep -q "<release version=\"$version\"" "$share/metainfo/$app_id.metainfo.xml" || fail "the metainfo's release is not $version"
 
@@ -70,6 +81,10 @@ wait_until 10 grep -q 'watching the clipboard' "$work/fennory.log" || { cat "$wo
 kill -TERM "${pids[0]}"
 wait "${pids[0]}" || fail "the installed Fennory did not end cleanly"
 
+# A launcher starts the installed entry although the prefix's bin is not on PATH.
+PATH=/usr/bin:/bin gio launch "$entry_file" >"$work/launch.log" 2>&1 || { cat "$work/launch.log"; fail "gio launch failed"; }
+wait_until 10 "$executable" --quit || fail "the entry did not start Fennory"
+
 # Start at login takes the running executable's real location, even when started through a
 # link: the probe turns it on exactly as the settings do, from its place beside Fennory.
 installed_probe=$prefix/bin/$(basename "$probe")
@@ -78,4 +93,11 @@ ln -s "$installed_probe" "$work/elsewhere/probe"
 "$work/elsewhere/probe" || fail "turning start at login on failed"
 entry=$XDG_CONFIG_HOME/autostart/$app_id.desktop
 [ "$(sed -n 's/^Exec=//p' "$entry")" = "$(readlink -f "$installed_probe")" ] || fail "start at login runs [$(sed -n 's/^Exec=//p' "$entry")]"
+
+# Uninstalling leaves nothing of what was installed (the probe was copied in by hand).
+rm "$installed_probe"
+cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "uninstall failed"; }
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] || fail "uninstall left: $left"
+[ -z "$(find "$prefix" -type d -name fennory)" ] || fail "uninstall left the library folder"
 echo "PASS"

@@ -5,9 +5,11 @@
 #include "support/run_task.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,20 +17,24 @@
 
 using fennory::FreedesktopNotifications;
 
-// dunst's history, as dunstctl prints it: one object a notification, each field {type, data}.
-static QJsonArray dunstHistory()
+// dunst's history, asked over the bus as dunstctl does (which needs busctl, absent from a minimal
+// system): one map of fields a notification, newest first.
+static QList<QVariantMap> dunstHistory()
 {
-    QProcess dunstctl;
-    dunstctl.start(QStringLiteral("dunstctl"), {QStringLiteral("history")});
-    if (!dunstctl.waitForFinished(10000) || dunstctl.exitCode() != 0)
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.dunstproject.cmd0"), QStringLiteral("NotificationListHistory"));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        qWarning() << "no history from dunst:" << reply.errorMessage();
         return {};
-    const QJsonObject answer = QJsonDocument::fromJson(dunstctl.readAllStandardOutput()).object();
-    return answer.value(QStringLiteral("data")).toArray().at(0).toArray();
+    }
+    return qdbus_cast<QList<QVariantMap>>(reply.arguments().constFirst());
 }
 
-static QString field(const QJsonValue &notification, const QString &name)
+static QString field(const QVariantMap &notification, const QString &name)
 {
-    return notification.toObject().value(name).toObject().value(QStringLiteral("data")).toString();
+    return notification.value(name).toString();
 }
 
 class TestDunstNotifications : public QObject
@@ -80,7 +86,7 @@ void TestDunstNotifications::postAndClearReachDunst()
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 10000);
     // 3: closed by a CloseNotification call.
     QCOMPARE(closed.first().at(1).toUInt(), 3u);
-    const QJsonArray history = dunstHistory();
+    const QList<QVariantMap> history = dunstHistory();
     QCOMPARE(history.size(), 1);
     QCOMPARE(field(history.first(), QStringLiteral("summary")), summary);
     QCOMPARE(field(history.first(), QStringLiteral("body")), body);

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 
 using namespace fennory;
 
@@ -119,9 +120,13 @@ private Q_SLOTS:
         QTextDocument &document = description->document();
         QCOMPARE(document.toPlainText(),
                  QStringLiteral("Fennory is a lightweight app that removes any formatting or special characters from "
-                                "your copied text by hitting the copy-shortcut \uFFFC twice (or what you set it too)."));
+                                "your copied text by hitting the copy-shortcut \uFFFC twice (or what you set it to)."));
         QCOMPARE(document.begin().blockFormat().lineHeight(), 138.0);
 
+        // The shortcut as this platform writes it.
+        QTextCursor atChip(&document);
+        atChip.setPosition(document.toPlainText().indexOf(QChar(0xFFFC)) + 1);
+        QCOMPARE(atChip.charFormat().property(QTextFormat::ImageAltText).toString(), QStringLiteral(" Ctrl + C "));
         const auto chip = document.resource(QTextDocument::ImageResource, QUrl(AboutScreen::chipResource)).value<QImage>();
         QVERIFY(!chip.isNull());
         const QColor middleOfLeftPadding = chip.pixelColor(int(3 * chip.devicePixelRatio()), chip.height() / 2);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -94,21 +95,42 @@ private Q_SLOTS:
             labels.append(label->text());
         for (QLabel *label : screen.findChildren<QLabel *>(QStringLiteral("description")))
             descriptions.append(label->text());
-        QCOMPARE(labels, (QStringList{QStringLiteral("Number of copy-actions (\u2318+C)"),
+        QCOMPARE(labels, (QStringList{QStringLiteral("Number of copy-actions (Ctrl+C)"),
                                       QStringLiteral("Show notification"), QStringLiteral("Show main window on start"),
                                       QStringLiteral("Show system tray menu"), QStringLiteral("Autostart")}));
         QCOMPARE(descriptions,
                  (QStringList{QStringLiteral("Minimum times you have to copy before we clean formatting."),
                               QStringLiteral("Show a notification each time Fennory is activated."),
-                              QStringLiteral("Show the main window when the application start up."),
+                              QStringLiteral("Show the main window when the application starts up."),
                               QStringLiteral("Show or hide the system tray menu."),
-                              QStringLiteral("Automatically start Fennory when the computer starts up.")}));
+                              QStringLiteral("Automatically start Fennory when you log in.")}));
         QComboBox *combo = copyTries(screen);
         QStringList entries;
         for (int i = 0; i < combo->count(); ++i)
             entries.append(combo->itemText(i));
         QCOMPARE(entries, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                        QStringLiteral("5"), QStringLiteral("6")}));
+    }
+
+    void rowsAreTwentyApartWithTextAndControlTwoToOne()
+    {
+        SettingsScreen screen;
+        screen.resize(660, 700);
+        screen.show();
+        drainEvents();
+        const QList<QWidget *> rows = screen.findChildren<QWidget *>(QStringLiteral("row"));
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows.first()->geometry().top(), 20);
+        QCOMPARE(rows.first()->geometry().left(), 20);
+        for (int i = 1; i < rows.size(); ++i)
+            QCOMPARE(rows.at(i)->geometry().top() - rows.at(i - 1)->geometry().bottom() - 1, 20);
+        for (QWidget *row : rows) {
+            const QRect texts = row->layout()->itemAt(0)->geometry();
+            const QRect control = row->layout()->itemAt(1)->geometry();
+            // Two thirds and one third of the row, give or take the rounding and the spacing.
+            QVERIFY2(qAbs(texts.width() - 2 * control.width()) <= 3 + row->layout()->spacing(),
+                     qPrintable(QStringLiteral("texts %1, control %2").arg(texts.width()).arg(control.width())));
+        }
     }
 
     void toolbarTogglesTheSidebar()

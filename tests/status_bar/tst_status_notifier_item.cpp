@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The status-bar icon and menu through Qt as a StatusNotifierItem, on a private bus with a
+// The status-bar icon and menu as our StatusNotifierItem, on a private bus with a
 // recording StatusNotifierWatcher and on a private X server, driven the way a status bar and a
 // user would: Activate and ContextMenu over D-Bus, clicks on the menu with xdotool.
 #include "core/plugin_registry.h"
@@ -7,6 +7,7 @@
 #include "status_bar/qt_status_bar_service.h"
 #include "status_bar_fakes.h"
 #include "status_bar_session.h"
+#include "support/contrast.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 
@@ -16,10 +17,41 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 using namespace fennory;
 
 // The menu the status bar opened, if one is open.
+// Why the icon cannot be read on a panel of colour `panel`, or nothing. Readable means: the
+// icon's main colour (its most common opaque one) stands out from the panel at 3:1 or more, and
+// the second most common, the sign drawn on it, stands out from the main colour at 3:1 or more.
+static QString readabilityProblem(const QImage &icon, const QColor &panel)
+{
+    const QImage image = icon.convertToFormat(QImage::Format_ARGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255)
+                ++counts[pixel];
+        }
+    }
+    QList<std::pair<int, QRgb>> ranked;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        ranked.append({it.value(), it.key()});
+    std::sort(ranked.begin(), ranked.end(), std::greater<>());
+    if (ranked.size() < 2)
+        return QStringLiteral("fewer than two opaque colours");
+    const QColor main = QColor::fromRgba(ranked.at(0).second);
+    const QColor sign = QColor::fromRgba(ranked.at(1).second);
+    if (contrastRatio(main, panel) < 3)
+        return QStringLiteral("%1 against the panel is %2:1").arg(main.name()).arg(contrastRatio(main, panel), 0, 'f', 2);
+    if (contrastRatio(main, sign) < 3)
+        return QStringLiteral("the sign %1 against %2 is %3:1").arg(sign.name(), main.name()).arg(contrastRatio(main, sign), 0, 'f', 2);
+    return {};
+}
+
 static QMenu *openMenu()
 {
     return qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -77,23 +109,30 @@ private Q_SLOTS:
 
     void itemShowsOurIconWithoutTooltipOrDbusMenu()
     {
-        QImage ours(QStringLiteral(APP_ICON));
-        QVERIFY(!ours.isNull());
-        ours = ours.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QList<QSystemTrayIcon *> icons = m_window.findChildren<QSystemTrayIcon *>();
-        QCOMPARE(icons.size(), 1);
-        QVERIFY2(icons.first()->icon().isMask(), "the icon should be a mask the status bar can tint");
-        QCOMPARE(icons.first()->toolTip(), QString());
+        // With a watcher on the bus, no XEmbed icon besides the item.
+        QVERIFY(m_window.findChildren<QSystemTrayIcon *>().isEmpty());
+        QCOMPARE(itemProperty(m_item, QStringLiteral("Title")).toString(), QGuiApplication::applicationDisplayName());
         QCOMPARE(itemProperty(m_item, QStringLiteral("IconName")).toString(), QString());
         const QList<QImage> pixmaps = iconPixmaps(itemProperty(m_item, QStringLiteral("IconPixmap")));
-        const auto same = std::find_if(pixmaps.begin(), pixmaps.end(), [&ours](const QImage &image) {
-            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied) == ours;
-        });
-        QVERIFY2(same != pixmaps.end(), "no IconPixmap entry is the program's icon");
+        int checked = 0;
+        for (const QImage &pixmap : pixmaps) {
+            // Small renderings blend the sign's strokes entirely; the design shows at full size.
+            if (pixmap.width() < 32)
+                continue;
+            ++checked;
+            // A light panel, xfce4-panel's dark one, and the extremes.
+            for (const QRgb panel : {0xFFF0F0F0u, 0xFF2B2B2Bu, 0xFFFFFFFFu, 0xFF000000u}) {
+                const QString problem = readabilityProblem(pixmap, QColor::fromRgba(panel));
+                QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("%1 px on %2: %3")
+                                                           .arg(pixmap.width())
+                                                           .arg(QColor::fromRgba(panel).name(), problem)));
+            }
+        }
+        QVERIFY2(checked > 0, "no IconPixmap entry of 32 px or more");
 
-        // Hosts open an exported menu by themselves on a right click: there must be none.
-        QCOMPARE(itemProperty(m_item, QStringLiteral("Menu")).value<QDBusObjectPath>().path(),
-                 QStringLiteral("/NO_DBUSMENU"));
+        // Hosts open an exported menu by themselves on a right click: the item names none, not
+        // even a path without an object behind it, so they ask the item (ContextMenu) instead.
+        QVERIFY(!itemProperty(m_item, QStringLiteral("Menu")).isValid());
         QCOMPARE(itemProperty(m_item, QStringLiteral("ItemIsMenu")).toBool(), false);
         const QDBusArgument toolTip = itemProperty(m_item, QStringLiteral("ToolTip")).value<QDBusArgument>();
         QString iconName;

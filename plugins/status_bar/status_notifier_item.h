@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDBusServiceWatcher>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace fennory {
+
+// One image of the icon as the protocol carries it: ARGB32 pixels in network byte order.
+struct SniPixmap
+{
+    int width = 0;
+    int height = 0;
+    QByteArray pixels;
+};
+using SniPixmapList = QList<SniPixmap>;
+
+struct SniToolTip
+{
+    QString iconName;
+    SniPixmapList pixmaps;
+    QString title;
+    QString text;
+};
+
+// The status-bar icon as a StatusNotifierItem on the session bus, for hosts such as
+// xfce4-panel's status-notifier plugin or gtk-sni-tray. Written here rather than taken from
+// QSystemTrayIcon because Qt's item names a menu object ("/NO_DBUSMENU") that does not exist:
+// hosts then open an empty menu, or their own, on a right click instead of asking the item.
+// This item names no menu, so a host sends ContextMenu (right click) and Activate (left click),
+// which come out of `hostEvent` as "right-click" and "click".
+//
+// It registers with the StatusNotifierWatcher now if there is one, and again whenever one
+// appears, so a panel that starts after Fennory still shows the icon; a refused registration is
+// tried again for a few seconds.
+class StatusNotifierItem : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
+    Q_PROPERTY(QString Category READ category)
+    Q_PROPERTY(QString Id READ id)
+    Q_PROPERTY(QString Title READ title)
+    Q_PROPERTY(QString Status READ status)
+    Q_PROPERTY(int WindowId READ windowId)
+    Q_PROPERTY(QString IconName READ iconName)
+    Q_PROPERTY(fennory::SniPixmapList IconPixmap READ iconPixmap)
+    Q_PROPERTY(QString OverlayIconName READ iconName)
+    Q_PROPERTY(fennory::SniPixmapList OverlayIconPixmap READ noPixmaps)
+    Q_PROPERTY(QString AttentionIconName READ iconName)
+    Q_PROPERTY(fennory::SniPixmapList AttentionIconPixmap READ noPixmaps)
+    Q_PROPERTY(fennory::SniToolTip ToolTip READ toolTip)
+    Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+
+public:
+    // Whether a StatusNotifierWatcher is on the session bus now.
+    static bool watcherPresent();
+
+    StatusNotifierItem(const QString &title, const QImage &icon, QObject *parent = nullptr);
+    ~StatusNotifierItem() override;
+
+    // Takes the item's bus name and object; false when the session bus cannot be had.
+    bool publish();
+    void setIcon(const QImage &icon);
+
+    QString category() const { return QStringLiteral("ApplicationStatus"); }
+    QString id() const { return QStringLiteral("Fennory"); }
+    QString title() const { return m_title; }
+    QString status() const { return QStringLiteral("Active"); }
+    int windowId() const { return 0; }
+    QString iconName() const { return {}; }
+    SniPixmapList iconPixmap() const { return m_pixmaps; }
+    SniPixmapList noPixmaps() const { return {}; }
+    // No tooltip: a host shows the title where it wants a name.
+    SniToolTip toolTip() const { return {}; }
+    bool itemIsMenu() const { return false; }
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void ContextMenu(int x, int y);
+    Q_SCRIPTABLE void Activate(int x, int y);
+    Q_SCRIPTABLE void SecondaryActivate(int x, int y);
+    Q_SCRIPTABLE void Scroll(int delta, const QString &orientation);
+
+Q_SIGNALS:
+    Q_SCRIPTABLE void NewIcon();
+    Q_SCRIPTABLE void NewTitle();
+    Q_SCRIPTABLE void NewToolTip();
+    Q_SCRIPTABLE void NewStatus(const QString &status);
+    // A host's click, by the status bar's event names.
+    void hostEvent(const QString &eventName);
+    // The item was handed to a StatusNotifierWatcher, now or later.
+    void hostAppeared();
+
+private:
+    void registerWithWatcher();
+
+    QString m_title;
+    SniPixmapList m_pixmaps;
+    QString m_serviceName;
+    QDBusServiceWatcher m_watcher;
+    bool m_published = false;
+    // Registration tries in a row that the watcher refused.
+    int m_attempts = 0;
+};
+
+} // namespace fennory
+
+Q_DECLARE_METATYPE(fennory::SniPixmap)
+Q_DECLARE_METATYPE(fennory::SniToolTip)

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The built Fennory in real StatusNotifier hosts on a private X server and bus, under openbox:
+# xfce4-panel's status tray (with its own watcher and xfconfd) and gtk-sni-tray-standalone. The
+# host starts after Fennory, as at a login where the autostart entry runs before the panel; the
+# icon must appear, and a left click must open our menu with its four entries, photographed into
+# build/screenshots/.
+# Usage (inside tests/support/with-session x11+dbus): sni_hosts.sh BIN_DIR HOST
+set -euo pipefail
+bin=$1 host=$2
+work=$FENNORY_TEST_ROOT
+log=$work/fennory.log
+pids=()
+trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
+
+fail() {
+  echo "FAIL ($host): $*"
+  for file in "$log" "$work"/*.out; do [ -f "$file" ] && { echo "--- $file:"; tail -n 20 "$file"; }; done
+  exit 1
+}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
+
+# Waits are generous: the hosts (GTK, Haskell) start slowly on a loaded machine.
+in_background() { local out=$1; shift; setsid "$@" >"$out" 2>&1 & pids+=($!); }
+registered_items() {
+  dbus-send --session --reply-timeout=2000 --print-reply=literal --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:RegisteredStatusNotifierItems 2>/dev/null | grep -o 'org.kde.StatusNotifierItem-[0-9-]*'
+}
+# The popup menu: a visible Fennory window other than the main window.
+menu_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --class '^Fennory$' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id")" != 'Fennory - Clean Formatting' ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
+in_background "$work/openbox.out" openbox --sm-disable
+wait_until 30 xdotool get_num_desktops >/dev/null || fail "openbox did not start"
+mkdir -p "$XDG_CONFIG_HOME/fennory"
+printf '[General]\nshow_main_window=false\n' >"$XDG_CONFIG_HOME/fennory/settings.ini"
+start_fennory_program "$bin/Fennory" "$log"
+
+case $host in
+  xfce4_panel)
+    # One panel along the top holding only the status tray.
+    channel=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
+    mkdir -p "$channel"
+    cat >"$channel/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="30"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+    xfconfd=$(find /usr/lib -path '*xfconf/xfconfd' -type f | head -n1)
+    [ -n "$xfconfd" ] || fail "no xfconfd"
+    in_background "$work/xfconfd.out" "$xfconfd"
+    in_background "$work/panel.out" xfce4-panel
+    ;;
+  gtk_sni_tray)
+    in_background "$work/tray.out" gtk-sni-tray-standalone --watcher --top --beginning --size 30
+    ;;
+  *)
+    fail "unknown host"
+    ;;
+esac
+
+# The item reaches the host's watcher although the host came second.
+wait_until 45 registered_items >/dev/null || fail "the item never reached the host's watcher"
+grep -q 'eventName' "$log" && fail "an event arrived before any click"
+# Both bars run along the top, 30 high, with our icon first. The host may place the icon a
+# moment after taking the item, so a click that finds nothing is tried again.
+click_until_menu() {
+  for _ in $(seq 15); do
+    xdotool mousemove 12 15 click 1
+    wait_until 2 menu_window >/dev/null && return 0
+  done
+  return 1
+}
+click_until_menu || fail "a left click opened no menu"
+grep -q 'eventName: click' "$log" || fail "the left click did not reach Fennory"
+menu=$(menu_window)
+shots=$bin/../screenshots
+mkdir -p "$shots"
+"$bin/window_grab" "$menu" "$shots/tray-menu-$host.png" >/dev/null || fail "could not photograph the menu"
+# Four entries (Show, Hide, a separator, Quit Fennory) make a menu taller than three would.
+height=$(xdotool getwindowgeometry "$menu" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+[ "$height" -ge 50 ] || fail "the menu is only $height high"
+echo "PASS ($host)"
