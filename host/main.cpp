@@ -4,6 +4,7 @@
 #include "engine_view.h"
 #include "app_delegate.h"
 #include "main_app_window.h"
+#include "session_bus_probe.h"
 #include "single_instance.h"
 #include "termination_signals.h"
 
@@ -18,6 +19,8 @@
 int main(int argc, char *argv[])
 {
     fennory::installDebugLogHandler();
+    // Before the application object: Qt's first use of the bus comes with it.
+    keepSessionBusIfItAnswers(std::chrono::seconds(3));
     // Exceptions from our own event handlers are caught there and reported, not fatal.
     fennory::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fennory"));
@@ -39,6 +42,12 @@ int main(int argc, char *argv[])
     quitOnTerminationSignals();
 
     MainAppWindow window;
+    // The plugins hold network managers, bus connections and widgets: they go while the window
+    // and the application object still exist, not with the registry's static storage.
+    struct PluginsEndFirst
+    {
+        ~PluginsEndFirst() { fennory::PluginRegistry::instance().clear(); }
+    } pluginsEndFirst;
     window.setUp(fennory::PluginRegistry::instance());
     fennory::attachEngineView(window.contentViewController()->engineViewController);
     fennory::spawn(fennory::main(), "main");
