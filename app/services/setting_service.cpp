@@ -83,7 +83,7 @@ QCoro::Task<bool> settingSetNotification(bool value)
 
 QCoro::Task<qint64> settingCopyTries()
 {
-    return readIntAtLeast(preference::copyTries, 1, preference::copyTriesDefault);
+    return readInt(preference::copyTries, preference::copyTriesDefault);
 }
 
 QCoro::Task<qint64> settingSetsettingCopyTries(qint64 value)
