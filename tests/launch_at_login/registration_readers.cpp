@@ -56,20 +56,21 @@ std::optional<QVariantMap> readPlistDict(const QByteArray &document)
     return dict;
 }
 
-// The keys of the [Desktop Entry] group with their raw values, trimmed as readers trim them.
+// The keys of the [Desktop Entry] group with their raw values, trimmed as readers trim them:
+// ASCII blanks only, on the bytes (GLib's key files and KConfig alike).
 static QMap<QString, QString> desktopEntryGroup(const QByteArray &content)
 {
     QMap<QString, QString> keys;
     bool inEntryGroup = false;
-    for (const QString &rawLine : QString::fromUtf8(content).split(QLatin1Char('\n'))) {
-        const QString line = rawLine.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inEntryGroup = line == QLatin1String("[Desktop Entry]");
+    for (const QByteArray &rawLine : content.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith('[')) {
+            inEntryGroup = line == "[Desktop Entry]";
             continue;
         }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (inEntryGroup && !line.startsWith(QLatin1Char('#')) && equals > 0)
-            keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+        const qsizetype equals = line.indexOf('=');
+        if (inEntryGroup && !line.startsWith('#') && equals > 0)
+            keys.insert(QString::fromUtf8(line.left(equals).trimmed()), QString::fromUtf8(line.mid(equals + 1).trimmed()));
     }
     return keys;
 }
