@@ -37,6 +37,10 @@ private Q_SLOTS:
         registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<FakeAppInfo>());
     }
 
+    // The notification setter starts the permission request without waiting: it finishes
+    // before the fakes it talks to are replaced.
+    void cleanup() { drainEvents(); }
+
     void defaultsWhenNothingIsStored()
     {
         QCOMPARE(runTask(settingShowMainWindow()), true);
