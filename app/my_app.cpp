@@ -3,6 +3,7 @@
 
 #include "app_shell.h"
 #include "core/plugin_registry.h"
+#include "core/next_turn.h"
 #include "core/spawn.h"
 #include "services/cleaner.h"
 #include "services/setting_service.h"
@@ -23,6 +24,10 @@ MyApp::~MyApp()
 
 static QCoro::Task<> showTrayMenuWhenEnabled()
 {
+    // On a later turn, after the clipboard watcher has started: creating the icon can hold the
+    // event loop (a status-bar watcher that never answers costs D-Bus's 25 s time-out), and the
+    // clipboard must be watched meanwhile.
+    co_await nextTurn();
     // Awaited into a variable: GCC 12 resumes into a destroyed frame when a co_await in an if
     // condition really suspends.
     const bool enabled = co_await settingShowTrayMenu();

@@ -2,7 +2,9 @@
 #include "register_application_plugins.h"
 
 #include "core/debug_log.h"
+#include "core/platform_error.h"
 #include "core/plugin_registry.h"
+#include "preferences/memory_preferences_store.h"
 #include "preferences/settings_preferences_store.h"
 #include "url_opener/desktop_url_opener.h"
 
@@ -25,10 +27,21 @@ void registerRichClipboard(PluginRegistry &registry, std::shared_ptr<RichClipboa
     guarded("rich_clipboard", [&] { registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), std::move(clipboard)); });
 }
 
+// Without a usable home folder the settings last for this run, so that cleaning goes on.
+static std::shared_ptr<PreferencesStore> preferencesForCurrentUser()
+{
+    try {
+        return SettingsPreferencesStore::forCurrentUser();
+    } catch (const PlatformError &error) {
+        qCWarning(lcPlatform).noquote() << "settings are kept for this run only:" << error.what();
+        return std::make_shared<MemoryPreferencesStore>();
+    }
+}
+
 void registerPreferences(PluginRegistry &registry)
 {
     guarded("preferences", [&] {
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), SettingsPreferencesStore::forCurrentUser());
+        registry.add<PreferencesStore>(QStringLiteral("preferences"), preferencesForCurrentUser());
     });
 }
 

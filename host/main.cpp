@@ -5,6 +5,7 @@
 #include "app_delegate.h"
 #include "command_line.h"
 #include "main_app_window.h"
+#include "session_bus_probe.h"
 #include "single_instance.h"
 #include "termination_signals.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
     if (!displayReachable())
         return 1;
     fennory::installDebugLogHandler();
+    // Before the application object: Qt's first use of the bus comes with it.
+    keepSessionBusIfItAnswers(std::chrono::seconds(3));
     // Exceptions from our own event handlers are caught there and reported, not fatal.
     fennory::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fennory"));
@@ -46,6 +49,12 @@ int main(int argc, char *argv[])
 
     MainAppWindow window;
     QObject::connect(&window, &MainAppWindow::quitShortcutActivated, &delegate, &AppDelegate::quit);
+    // The plugins hold network managers, bus connections and widgets: they go while the window
+    // and the application object still exist, not with the registry's static storage.
+    struct PluginsEndFirst
+    {
+        ~PluginsEndFirst() { fennory::PluginRegistry::instance().clear(); }
+    } pluginsEndFirst;
     window.setUp(fennory::PluginRegistry::instance());
     fennory::attachEngineView(window.contentViewController()->engineViewController);
     fennory::spawn(fennory::main(), "main");

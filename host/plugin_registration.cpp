@@ -10,6 +10,7 @@
 #include "clipboard/clipboard_backend.h"
 #include "cloud_core/firebase_cloud_core.h"
 #include "core/plugin_registry.h"
+#include "core/xdg_paths.h"
 #include "crash_reporting/local_crash_reporting.h"
 #include "launch_at_login/launch_at_login_backend.h"
 #include "native_toolkit/qt_native_toolkit.h"
@@ -32,13 +33,17 @@ void registerPlugins(PluginRegistry &registry, MainAppWindow *mainWindow)
     const ClipboardBackend clipboard = createClipboardBackend();
     registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), clipboard.watcher);
     registry.add<AnalyticsClient>(QStringLiteral("analytics"),
-                                  std::make_shared<LocalAnalyticsClient>(LocalAnalyticsClient::defaultPath()));
+                                  std::make_shared<LocalAnalyticsClient>(
+                                      pathOrNone(QStringLiteral("analytics"), LocalAnalyticsClient::defaultPath)));
     registry.add<CloudCore>(QStringLiteral("cloud_core"),
-                            std::make_shared<FirebaseCloudCore>(FirebaseCloudCore::defaultInstallationFile()));
+                            std::make_shared<FirebaseCloudCore>(
+                                pathOrNone(QStringLiteral("cloud installation"), FirebaseCloudCore::defaultInstallationFile)));
     registry.add<CrashReporting>(QStringLiteral("crash_reporting"),
-                                 std::make_shared<LocalCrashReporting>(LocalCrashReporting::defaultFolder()));
+                                 std::make_shared<LocalCrashReporting>(
+                                     pathOrNone(QStringLiteral("crash reporting"), LocalCrashReporting::defaultFolder)));
     registry.add<RemoteConfig>(QStringLiteral("remote_config"),
-                               std::make_shared<FirebaseRemoteConfig>(FirebaseRemoteConfig::defaultStoreFile()));
+                               std::make_shared<FirebaseRemoteConfig>(
+                                   pathOrNone(QStringLiteral("remote configuration"), FirebaseRemoteConfig::defaultStoreFile)));
     registry.add<LocalNotifications>(QStringLiteral("local_notifications"), std::make_shared<FreedesktopNotifications>());
     registry.add<NativeToolkit>(QStringLiteral("native_toolkit"), std::make_shared<QtNativeToolkit>());
     registry.add<WindowUtilities>(QStringLiteral("window_utilities"), std::make_shared<WidgetWindowUtilities>(mainWindow));

@@ -5,9 +5,13 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static const auto kName = QStringLiteral("org.fennory.Fennory");
@@ -22,28 +26,42 @@ static constexpr int kAnswerMs = 5000;
 // A quit request looks for a running instance only briefly: with none, it answers at once.
 static constexpr int kQuitReachMs = 500;
 
-QString SingleInstance::socketPath()
+// A folder only this user can enter: made here with mode 0700, or found so. Looked at without
+// following a link, so another user cannot point it elsewhere.
+static bool privateFolder(const QString &path)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return runtime + QLatin1Char('/') + kName + QStringLiteral(".sock");
-    return QDir::tempPath() + QLatin1Char('/') + kName + QLatin1Char('-') + QString::number(::getuid())
-        + QStringLiteral(".sock");
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    return ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+        && (info.st_mode & 077) == 0;
 }
 
-static QString lockPath()
+std::optional<QString> SingleInstance::channelFolder()
 {
-    QString path = SingleInstance::socketPath();
-    path.chop(int(qstrlen(".sock")));
-    return path + QStringLiteral(".lock");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+        return QDir::cleanPath(runtime);
+    // The shared temporary folder: names there can be taken by anyone, so only inside a folder
+    // of our own.
+    const QString folder = QDir::tempPath() + QLatin1Char('/') + kName + QLatin1Char('-') + QString::number(::getuid());
+    if (!privateFolder(folder)) {
+        qCWarning(lcPlatform).noquote() << folder << "is not a private folder of this user; running without the"
+                                        << "single-instance channel";
+        return std::nullopt;
+    }
+    return folder;
+}
+
+QString SingleInstance::socketPath(const QString &folder)
+{
+    return folder + QLatin1Char('/') + kName + QStringLiteral(".sock");
 }
 
 SingleInstance::SingleInstance(QObject *parent)
     : QObject(parent)
-    , m_lock(lockPath())
 {
-    // Never stale by age: only a lock whose process is gone is.
-    m_lock.setStaleLockTime(0);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *connection = m_server.nextPendingConnection())
@@ -53,13 +71,26 @@ SingleInstance::SingleInstance(QObject *parent)
 
 SingleInstance::Start SingleInstance::start()
 {
+    const std::optional<QString> folder = channelFolder();
+    if (!folder)
+        return Start::run;
+    m_socketPath = socketPath(*folder);
+    const QString lockPath = *folder + QLatin1Char('/') + kName + QStringLiteral(".lock");
+    // Something else in the lock's place (a folder, say) can never be a held lock.
+    if (const QFileInfo lockInfo(lockPath); lockInfo.exists() && !lockInfo.isFile()) {
+        qCWarning(lcPlatform).noquote() << lockPath << "is not a file; running without the single-instance channel";
+        return Start::run;
+    }
+    m_lock = std::make_unique<QLockFile>(lockPath);
+    // Never stale by age: only a lock whose process is gone is.
+    m_lock->setStaleLockTime(0);
     // tryLock takes over a lock whose process died.
-    if (!m_lock.tryLock()) {
-        if (m_lock.error() != QLockFile::LockFailedError) {
+    if (!m_lock->tryLock()) {
+        if (m_lock->error() != QLockFile::LockFailedError) {
             qCWarning(lcPlatform) << "cannot create the single-instance lock; running without it";
             return Start::run;
         }
-        switch (ask(kReopen, kReachMs)) {
+        switch (ask(m_socketPath, kReopen, kReachMs)) {
         case Reach::acknowledged:
             qCInfo(lcPlatform) << "Fennory is already running; asked it to show its window";
             return Start::handedOver;
@@ -72,7 +103,7 @@ SingleInstance::Start SingleInstance::start()
         // The lock's owner looks alive, yet nobody listens behind it: its process id went to
         // another program of the same name, say. The lock is stale after all.
         qCWarning(lcPlatform) << "nobody listens behind the single-instance lock; taking it over";
-        if (!m_lock.removeStaleLockFile() || !m_lock.tryLock()) {
+        if (!m_lock->removeStaleLockFile() || !m_lock->tryLock()) {
             qCWarning(lcPlatform) << "could not take over the single-instance lock";
             return Start::failed;
         }
@@ -83,7 +114,10 @@ SingleInstance::Start SingleInstance::start()
 
 SingleInstance::QuitAnswer SingleInstance::askRunningInstanceToQuit()
 {
-    switch (ask(kQuit, kQuitReachMs)) {
+    const std::optional<QString> folder = channelFolder();
+    if (!folder)
+        return QuitAnswer::notRunning;
+    switch (ask(socketPath(*folder), kQuit, kQuitReachMs)) {
     case Reach::acknowledged:
         return QuitAnswer::quitting;
     case Reach::unanswered:
@@ -94,12 +128,12 @@ SingleInstance::QuitAnswer SingleInstance::askRunningInstanceToQuit()
     return QuitAnswer::notRunning;
 }
 
-SingleInstance::Reach SingleInstance::ask(const QByteArray &request, int reachMs)
+SingleInstance::Reach SingleInstance::ask(const QString &socketPath, const QByteArray &request, int reachMs)
 {
     const QDeadlineTimer reach(reachMs);
     QLocalSocket socket;
     for (;;) {
-        socket.connectToServer(socketPath());
+        socket.connectToServer(socketPath);
         if (socket.waitForConnected(int(reach.remainingTime())))
             break;
         if (reach.hasExpired())
@@ -121,8 +155,8 @@ SingleInstance::Reach SingleInstance::ask(const QByteArray &request, int reachMs
 void SingleInstance::listen()
 {
     // The lock is ours, so a socket file there is left from an instance that died.
-    QLocalServer::removeServer(socketPath());
-    if (!m_server.listen(socketPath()))
+    QLocalServer::removeServer(m_socketPath);
+    if (!m_server.listen(m_socketPath))
         qCWarning(lcPlatform).noquote() << "cannot listen for other launches:" << m_server.errorString();
 }
 

@@ -5,6 +5,9 @@
 #include <QLockFile>
 #include <QObject>
 
+#include <memory>
+#include <optional>
+
 // One running Fennory per user. The first instance listens on a local socket guarded by a lock
 // file beside it; a later launch connects, asks the running one to reopen its window (or, with
 // --quit, to end), waits for the acknowledgement and ends. A socket and lock left by an instance that died are taken over.
@@ -32,9 +35,11 @@ public:
 
     explicit SingleInstance(QObject *parent = nullptr);
 
-    // In $XDG_RUNTIME_DIR, which only the user can enter; without it, in the temporary folder
-    // with the user id in the name.
-    static QString socketPath();
+    // The folder of the socket and the lock: $XDG_RUNTIME_DIR, which only the user can enter;
+    // without it, a folder of our own in the temporary folder, with the user id in its name,
+    // created private. Nothing when that folder belongs to someone else or others may enter it.
+    static std::optional<QString> channelFolder();
+    static QString socketPath(const QString &folder);
 
     Start start();
 
@@ -49,10 +54,11 @@ Q_SIGNALS:
 
 private:
     enum class Reach { acknowledged, unanswered, nobodyListens };
-    static Reach ask(const QByteArray &request, int reachMs);
+    static Reach ask(const QString &socketPath, const QByteArray &request, int reachMs);
     void listen();
     void answer(class QLocalSocket *connection);
 
-    QLockFile m_lock;
+    QString m_socketPath;
+    std::unique_ptr<QLockFile> m_lock;
     QLocalServer m_server;
 };

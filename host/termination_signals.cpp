@@ -34,4 +34,6 @@ void quitOnTerminationSignals()
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    // The terminal or the session going away: the same orderly quit.
+    ::sigaction(SIGHUP, &action, nullptr);
 }

@@ -2,6 +2,7 @@
 #include "services/setting_service.h"
 
 #include "app_info/app_info.h"
+#include "core/debug_log.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
 #include "launch_at_login/launch_at_login.h"
@@ -29,6 +30,16 @@ static QCoro::Task<qint64> readInt(QString key, qint64 fallback)
 {
     PreferencesStore *store = co_await obtainPreferences();
     co_return (co_await store->readInt(key)).value_or(fallback);
+}
+
+// An integer below `minimum` cannot be meant (only an edited file holds one): it reads as absent.
+static QCoro::Task<qint64> readIntAtLeast(QString key, qint64 minimum, qint64 fallback)
+{
+    const qint64 value = co_await readInt(key, fallback);
+    if (value >= minimum)
+        co_return value;
+    qCWarning(lcPlatform).noquote() << QStringLiteral("preference %1 is below %2; using its default").arg(key).arg(minimum);
+    co_return fallback;
 }
 
 static QCoro::Task<bool> writeBool(QString key, bool value)
@@ -84,7 +95,7 @@ QCoro::Task<qint64> settingSetsettingCopyTries(qint64 value)
 
 QCoro::Task<qint64> getTotalChars()
 {
-    return readInt(preference::totalChars, preference::totalCharsDefault);
+    return readIntAtLeast(preference::totalChars, 0, preference::totalCharsDefault);
 }
 
 static QCoro::Task<LaunchAtLogin *> configuredLaunchAtLogin()

@@ -12,6 +12,7 @@
 #include "core/spawn.h"
 #include "core/xdg_paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -41,10 +42,11 @@ LocalAnalyticsClient::LocalAnalyticsClient(QString path, int keptEvents)
 void LocalAnalyticsClient::load()
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
     while (!file.atEnd()) {
         const QJsonObject event = QJsonDocument::fromJson(file.readLine()).object();
+        ++m_linesInFile;
         if (!event.value(QLatin1String("name")).toString().isEmpty())
             m_kept.append({m_nextNumber++, event});
     }
@@ -52,12 +54,45 @@ void LocalAnalyticsClient::load()
         m_kept.remove(0, m_kept.size() - m_keptEvents);
 }
 
-void LocalAnalyticsClient::store() const
+static QByteArray eventLine(const QJsonObject &event)
 {
+    return QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n';
+}
+
+void LocalAnalyticsClient::store()
+{
+    if (m_path.isEmpty())
+        return;
     QByteArray lines;
     for (const Kept &kept : m_kept)
-        lines += QJsonDocument(kept.event).toJson(QJsonDocument::Compact) + '\n';
+        lines += eventLine(kept.event);
     writeFileAtomically(m_path, lines, FileAccess::Default, QStringLiteral("analytics store"));
+    m_linesInFile = m_kept.size();
+}
+
+void LocalAnalyticsClient::append(const QJsonObject &event)
+{
+    if (m_path.isEmpty())
+        return;
+    if (m_linesInFile >= 2 * qsizetype(m_keptEvents)) {
+        store();
+        return;
+    }
+    const QString call = QStringLiteral("analytics store");
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        throw PlatformError(call, QStringLiteral("cannot create the folder of ") + m_path);
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        throw PlatformError(call, QStringLiteral("cannot write ") + m_path + QStringLiteral(": ") + file.errorString());
+    const qint64 before = file.size();
+    const QByteArray line = eventLine(event);
+    if (file.write(line) != line.size()) {
+        const QString reason = file.errorString();
+        // Half a line would swallow the next event appended after it.
+        file.resize(before);
+        throw PlatformError(call, QStringLiteral("cannot write ") + m_path + QStringLiteral(": ") + reason);
+    }
+    ++m_linesInFile;
 }
 
 // The default cloud application's options when it is set up for uploads.
@@ -81,7 +116,7 @@ QCoro::Task<> LocalAnalyticsClient::logEvent(QString name, QVariantMap parameter
     if (m_kept.size() > m_keptEvents)
         m_kept.removeFirst();
     try {
-        store();
+        append(event);
     } catch (const std::exception &error) {
         qCWarning(lcPlatform).noquote() << "analytics event" << name << "not stored:" << error.what();
     }
@@ -101,14 +136,15 @@ QString LocalAnalyticsClient::appInstanceId()
     const QString path = QFileInfo(m_path).absolutePath() + QStringLiteral("/analytics_instance_id");
     QFile file(path);
     static const QRegularExpression hex32(QStringLiteral("^[0-9a-f]{32}$"));
-    if (file.open(QIODevice::ReadOnly))
+    if (!m_path.isEmpty() && file.open(QIODevice::ReadOnly))
         m_appInstanceId = QString::fromLatin1(file.readAll().trimmed());
     if (!hex32.match(m_appInstanceId).hasMatch()) {
         QByteArray bytes(16, Qt::Uninitialized);
         for (char &byte : bytes)
             byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
         m_appInstanceId = QString::fromLatin1(bytes.toHex());
-        writeFileAtomically(path, m_appInstanceId.toLatin1() + '\n', FileAccess::Default,
+        if (!m_path.isEmpty())
+            writeFileAtomically(path, m_appInstanceId.toLatin1() + '\n', FileAccess::Default,
                             QStringLiteral("analytics instance id"));
     }
     return m_appInstanceId;

@@ -13,7 +13,8 @@ namespace fennory {
 struct FirebaseOptions;
 
 // Keeps each event as one JSON line in a file of its own, at most `keptEvents` of them, the
-// oldest dropped first. When the default cloud application has a project and an analytics
+// oldest dropped first. A new event is appended as one line; the file is rewritten with only the
+// kept events once it holds twice as many lines as are kept, and after an upload. When the default cloud application has a project and an analytics
 // secret, the kept events also go to the Measurement Protocol endpoint in order, at most
 // kEventsPerRequest at a time, and leave the file once the service has taken them; events it
 // could not take stay for a later event or a later run. A caller only ever waits for the file:
@@ -28,6 +29,7 @@ public:
     // The file under the program's state folder.
     static QString defaultPath();
 
+    // An empty path keeps the events in memory only, for a run without a home folder.
     explicit LocalAnalyticsClient(QString path, int keptEvents = kKeptEvents);
     QCoro::Task<> logEvent(QString name, QVariantMap parameters) override;
 
@@ -39,13 +41,16 @@ private:
     };
 
     void load();
-    void store() const;
+    void append(const QJsonObject &event);
+    void store();
     QString appInstanceId();
     QCoro::Task<> upload(FirebaseOptions options);
 
     QString m_path;
     int m_keptEvents;
     QList<Kept> m_kept;
+    // Event lines in the file, dropped ones included, until the next rewrite.
+    qsizetype m_linesInFile = 0;
     quint64 m_nextNumber = 0;
     bool m_uploading = false;
     QString m_appInstanceId;

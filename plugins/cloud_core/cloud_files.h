@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QByteArray>
+#include "core/atomic_file.h"
+
 #include <QString>
 
 namespace fennory {
 
 // The program's own folder below the XDG data home, where the cloud clients keep what must
-// outlive a run: the installation and the remote configuration.
+// outlive a run: the installation and the remote configuration. PlatformError without a usable
+// home folder.
 QString appDataFolder();
-
-enum class FileAccess { Default, UserOnly };
-
-// Replaces `path` with `content` through a temporary file and a rename, creating the folder
-// first, so a reader sees the old file or the new one, never half of one. UserOnly files are
-// never readable by others, not even while being written. PlatformError(`call`, ...) on failure.
-void writeFileAtomically(const QString &path, const QByteArray &content, FileAccess access, const QString &call);
 
 } // namespace fennory

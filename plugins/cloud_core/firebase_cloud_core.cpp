@@ -53,6 +53,8 @@ QString FirebaseCloudCore::newInstallationId()
 
 QCoro::Task<InstallationAuth> FirebaseCloudCore::installationAuth(QDeadlineTimer deadline)
 {
+    // The exchange outlives its waits even when the registry lets the client go meanwhile.
+    const std::shared_ptr<FirebaseCloudCore> keepAlive = weak_from_this().lock();
     if (!m_options || !m_options->isConfigured())
         throw PlatformError(QStringLiteral("installation"), QStringLiteral("no cloud project is configured"));
     const FirebaseOptions options = *m_options;
@@ -67,7 +69,7 @@ QCoro::Task<InstallationAuth> FirebaseCloudCore::installationAuth(QDeadlineTimer
 std::optional<FirebaseCloudCore::Installation> FirebaseCloudCore::loadInstallation(const QString &appId) const
 {
     QFile file(m_installationFile);
-    if (!file.open(QIODevice::ReadOnly))
+    if (m_installationFile.isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
     Installation installation{stored.value(QLatin1String("appId")).toString(),
@@ -92,8 +94,9 @@ void FirebaseCloudCore::storeInstallation(const Installation &installation) cons
                              {QLatin1String("refreshToken"), installation.refreshToken},
                              {QLatin1String("authToken"), installation.authToken},
                              {QLatin1String("authTokenExpiresMicros"), installation.authTokenExpiresMicros}};
-    writeFileAtomically(m_installationFile, QJsonDocument(stored).toJson(), FileAccess::UserOnly,
-                        QStringLiteral("installation store"));
+    if (!m_installationFile.isEmpty())
+        writeFileAtomically(m_installationFile, QJsonDocument(stored).toJson(), FileAccess::UserOnly,
+                            QStringLiteral("installation store"));
 }
 
 static QNetworkRequest installationRequest(const FirebaseOptions &options, const QString &path)

@@ -4,6 +4,7 @@
 #include "cloud_core/cloud_core.h"
 
 #include <QNetworkAccessManager>
+#include <memory>
 
 namespace fennory {
 
@@ -12,12 +13,13 @@ namespace fennory {
 // in a file only the user can read, registers the installation once and reuses it across runs,
 // refreshes the auth token when less than an hour of it is left, and registers again when the
 // service no longer knows the installation. Neither the API key nor a token is ever logged.
-class FirebaseCloudCore : public CloudCore
+class FirebaseCloudCore : public CloudCore, public std::enable_shared_from_this<FirebaseCloudCore>
 {
 public:
     // The installation file under the program's data folder.
     static QString defaultInstallationFile();
 
+    // An empty installation file stores no installation, for a run without a home folder.
     explicit FirebaseCloudCore(QString installationFile);
 
     QCoro::Task<> initializeApp(FirebaseOptions options) override;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/xdg_paths.h"
 
+#include "core/debug_log.h"
 #include "core/platform_error.h"
 
 #include <QDir>
@@ -35,9 +36,24 @@ QString stateHome()
     return xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state"));
 }
 
+QString dataHome()
+{
+    return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+
 QString appStateFolder()
 {
     return stateHome() + QStringLiteral("/fennory");
+}
+
+QString pathOrNone(const QString &feature, const std::function<QString()> &resolve)
+{
+    try {
+        return resolve();
+    } catch (const PlatformError &error) {
+        qCWarning(lcPlatform).noquote() << feature << "runs without its files:" << error.what();
+        return {};
+    }
 }
 
 } // namespace fennory

@@ -50,6 +50,10 @@ void LocalCrashReporting::recordFatalUiError(UiError error)
                              .arg(time.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")))
                              .arg(QCoreApplication::applicationPid())
                              .arg(++m_recorded);
+    if (m_folder.isEmpty()) {
+        qCWarning(lcPlatform) << "crash report not kept: there is no folder for crash reports";
+        return;
+    }
     try {
         writeFileAtomically(m_folder + QLatin1Char('/') + name, QJsonDocument(report).toJson(), FileAccess::Default,
                             QStringLiteral("crash report"));

@@ -16,6 +16,7 @@ public:
     // The folder under the program's state folder.
     static QString defaultFolder();
 
+    // An empty folder keeps no reports, for a run without a home folder.
     explicit LocalCrashReporting(QString folder);
     void recordFatalUiError(UiError error) override;
 

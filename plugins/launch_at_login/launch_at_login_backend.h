@@ -14,10 +14,6 @@ std::shared_ptr<LaunchAtLogin> createLaunchAtLogin();
 
 // Shared by both registrations. Each throws PlatformError naming `call` when it fails.
 
-// Refuses a configuration no registration file can carry: no name, an executable that is not an
-// absolute path, or control characters other than tab, line feed and carriage return.
-void requireRegistrable(const LaunchConfiguration &configuration, const QString &call);
-
 // Creates the folder of `path` with its missing parents, then replaces the file in one step so a
 // reader never sees half of it.
 void writeRegistration(const QString &path, const QByteArray &content, const QString &call);

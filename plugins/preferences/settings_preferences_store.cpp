@@ -3,13 +3,13 @@
 
 #include "core/debug_log.h"
 #include "core/xdg_paths.h"
+#include "preferences/ini_shape.h"
 #include "preferences/strict_values.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDateTime>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QFile>
-#include <QStringDecoder>
 
 namespace fennory {
 
@@ -45,31 +45,18 @@ QCoro::Task<> SettingsPreferencesStore::load()
     co_return;
 }
 
-// Whether `content` has the shape of an INI file: UTF-8 text whose lines are blank, comments,
-// section headers or key=value pairs. QSettings itself reports only some malformed files, and
-// only to the first object that reads them, so the check is made here.
-static bool looksLikeIni(const QByteArray &content)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(content);
-    if (decoder.hasError() || text.contains(QChar(0)))
-        return false;
-    for (const QString &rawLine : text.split(QLatin1Char('\n'))) {
-        const QString line = rawLine.trimmed();
-        const bool fine = line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))
-            || (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) || line.indexOf(QLatin1Char('=')) > 0;
-        if (!fine)
-            return false;
-    }
-    return true;
-}
+// Five short keys take some hundred bytes. A file far beyond that is not ours to parse: QSettings
+// would hold all of it in memory and parse it again for every read.
+static constexpr qint64 kLargestSettingsFile = 1024 * 1024;
 
 void SettingsPreferencesStore::moveAsideIfUnreadable()
 {
     if (m_format != QSettings::IniFormat)
         return;
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly) || looksLikeIni(file.readAll()))
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    if (file.size() <= kLargestSettingsFile && looksLikeIni(file.read(kLargestSettingsFile + 1)))
         return;
     file.close();
     // Kept, not deleted: the user may want what was in it.

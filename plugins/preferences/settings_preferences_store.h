@@ -16,7 +16,7 @@ namespace fennory {
 class SettingsPreferencesStore : public PreferencesStore
 {
 public:
-    // The store of this platform for the running user.
+    // The store of this platform for the running user. PlatformError without a usable home folder.
     static std::shared_ptr<SettingsPreferencesStore> forCurrentUser();
 
     SettingsPreferencesStore(QString path, QSettings::Format format);

@@ -10,6 +10,7 @@
 #include "core/platform_error.h"
 #include "core/plugin_registry.h"
 #include "preferences/strict_values.h"
+#include "remote_config/fetch_answer.h"
 
 #include <QCoro/QCoroTimer>
 #include <QFile>
@@ -43,22 +44,10 @@ static QJsonObject toJson(const QMap<QString, QString> &values)
     return object;
 }
 
-// The string values of `object`; nothing when any value is not a string.
-static std::optional<QMap<QString, QString>> stringsOf(const QJsonObject &object)
-{
-    QMap<QString, QString> values;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString())
-            return std::nullopt;
-        values.insert(it.key(), it.value().toString());
-    }
-    return values;
-}
-
 void FirebaseRemoteConfig::load()
 {
     QFile file(m_storeFile);
-    if (!file.open(QIODevice::ReadOnly))
+    if (m_storeFile.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
     const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
     const auto fetched = stringsOf(stored.value(QLatin1String("fetched")).toObject());
@@ -83,8 +72,9 @@ void FirebaseRemoteConfig::keep(const Held &held)
                              {QLatin1String("etag"), QString::fromUtf8(held.etag)},
                              {QLatin1String("templateVersion"), held.templateVersion},
                              {QLatin1String("lastFetchMicros"), held.lastFetchMicros}};
-    writeFileAtomically(m_storeFile, QJsonDocument(stored).toJson(), FileAccess::Default,
-                        QStringLiteral("remote config store"));
+    if (!m_storeFile.isEmpty())
+        writeFileAtomically(m_storeFile, QJsonDocument(stored).toJson(), FileAccess::Default,
+                            QStringLiteral("remote config store"));
     m_held = held;
 }
 
@@ -145,6 +135,8 @@ static QCoro::Task<HttpAnswer> postWithBackOff(QNetworkAccessManager &network, Q
 
 QCoro::Task<> FirebaseRemoteConfig::fetch()
 {
+    // A fetch outlives its waits even when the registry lets the client go meanwhile.
+    const std::shared_ptr<FirebaseRemoteConfig> keepAlive = weak_from_this().lock();
     CloudCore &cloud = platform<CloudCore>();
     const std::optional<FirebaseOptions> options = cloud.options();
     if (!options)
@@ -182,32 +174,13 @@ QCoro::Task<> FirebaseRemoteConfig::fetch()
         throw PlatformError(kCall, QStringLiteral("HTTP %1").arg(answer.status));
     if (!isJsonAnswer(answer))
         throw PlatformError(kCall, QStringLiteral("the answer is not JSON but ") + QString::fromUtf8(answer.contentType));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(answer.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw PlatformError(kCall, QStringLiteral("malformed JSON: ") + parseError.errorString());
-    if (!document.isObject())
-        throw PlatformError(kCall, QStringLiteral("the answer is not a JSON object"));
-    const QJsonObject fetched = document.object();
-
-    const QString state = fetched.value(QLatin1String("state")).toString();
-    if (state == QLatin1String("UPDATE")) {
-        const std::optional<QMap<QString, QString>> entries = stringsOf(fetched.value(QLatin1String("entries")).toObject());
-        if (!entries)
-            throw PlatformError(kCall, QStringLiteral("an entry is not a string"));
-        next.fetched = *entries;
+    const FetchedTemplate fetched = readFetchAnswer(answer.body, kCall);
+    if (fetched.entries) {
+        next.fetched = *fetched.entries;
         next.fetchedSinceActivate = true;
-    } else if (state == QLatin1String("NO_TEMPLATE") || state == QLatin1String("EMPTY_CONFIG")) {
-        next.fetched.clear();
-        next.fetchedSinceActivate = true;
-    } else if (state != QLatin1String("NO_CHANGE")) {
-        throw PlatformError(kCall, QStringLiteral("unknown state ") + state);
     }
-    const QJsonValue version = fetched.value(QLatin1String("templateVersion"));
-    if (version.isDouble())
-        next.templateVersion = QString::number(version.toInteger());
-    else if (version.isString())
-        next.templateVersion = version.toString();
+    if (fetched.templateVersion)
+        next.templateVersion = *fetched.templateVersion;
     if (!answer.etag.isEmpty())
         next.etag = answer.etag;
     keep(next);

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QNetworkAccessManager>
+#include <memory>
 
 namespace fennory {
 
@@ -12,12 +13,13 @@ namespace fennory {
 // CloudCore. Fetched and active values, the ETag and the time of the last successful fetch
 // live in one JSON file, replaced atomically on every change and loaded when the client is
 // made. A build without a cloud project fetches nothing and succeeds at once.
-class FirebaseRemoteConfig : public RemoteConfig
+class FirebaseRemoteConfig : public RemoteConfig, public std::enable_shared_from_this<FirebaseRemoteConfig>
 {
 public:
     // The file under the program's data folder.
     static QString defaultStoreFile();
 
+    // An empty store file keeps the values for this run only, for a run without a home folder.
     explicit FirebaseRemoteConfig(QString storeFile);
 
     QCoro::Task<> setConfigSettings(RemoteConfigSettings settings) override;

@@ -77,6 +77,8 @@ void WidgetWindowService::apply(const WindowOptions &options)
 
 QCoro::Task<> WidgetWindowService::waitUntilReadyToShow(WindowOptions options, std::function<QCoro::Task<>()> onReady)
 {
+    // The service outlives the wait even when the registry lets it go meanwhile.
+    const std::shared_ptr<WidgetWindowService> keepAlive = weak_from_this().lock();
     // The window is ready once the event loop runs.
     co_await nextTurn();
     apply(options);

@@ -6,10 +6,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace fennory {
 
 // The host's main window, driven through Qt Widgets.
-class WidgetWindowService : public WindowService
+class WidgetWindowService : public WindowService, public std::enable_shared_from_this<WidgetWindowService>
 {
 public:
     explicit WidgetWindowService(QWidget *window);

@@ -8,10 +8,13 @@
 #include "core/spawn.h"
 #include "services/analytics.h"
 #include "support/fakes.h"
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace fennory;
 
@@ -220,10 +223,65 @@ private Q_SLOTS:
     {
         auto client = restart([](PluginRegistry &) {}, 5);
         log(*client, numbered(1, 8));
-        QCOMPARE(keptNames(), numbered(4, 8));
         client = restart([](PluginRegistry &) {}, 5);
         log(*client, {QStringLiteral("event_9")});
-        QCOMPARE(keptNames(), numbered(5, 9));
+        // A later run with uploads sends only the newest five.
+        client = restart(configured(), 5);
+        log(*client, {QStringLiteral("event_10")});
+        QTRY_COMPARE_WITH_TIMEOUT(keptNames(), QStringList(), 10000);
+        QCOMPARE(deliveredNames(), numbered(6, 10));
+    }
+
+    // Which file a path names: a rewrite through a rename makes a new one.
+    static ino_t inodeOf(const QString &path)
+    {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+    }
+
+    // Each event is one appended line; the file is rewritten only once it holds twice the bound.
+    void eventsAreAppendedAndTheFileCompactedPastItsBound()
+    {
+        auto client = restart([](PluginRegistry &) {}, 5);
+        log(*client, numbered(1, 1));
+        const ino_t inode = inodeOf(LocalAnalyticsClient::defaultPath());
+        log(*client, numbered(2, 10));
+        QCOMPARE(keptNames(), numbered(1, 10));
+        QCOMPARE(inodeOf(LocalAnalyticsClient::defaultPath()), inode);
+        log(*client, numbered(11, 11));
+        QCOMPARE(keptNames(), numbered(7, 11));
+    }
+
+    static QByteArray storedEvents()
+    {
+        QFile file(LocalAnalyticsClient::defaultPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A full disk once left an empty file renamed over the events not yet sent.
+    void fullDiskKeepsTheStoredEvents()
+    {
+        auto client = restart([](PluginRegistry &) {}, 2);
+        log(*client, numbered(1, 3));
+        QByteArray stored = storedEvents();
+        {
+            // Room for a few more bytes, not for a whole line.
+            const FileSizeLimit fullDisk(stored.size() + 10);
+            log(*client, {QStringLiteral("refused")});
+        }
+        QCOMPARE(storedEvents(), stored);
+        log(*client, numbered(4, 4));
+        stored = storedEvents();
+        {
+            // The file holds twice the bound: the next event rewrites it, which fails as well.
+            const FileSizeLimit fullDisk(20);
+            log(*client, {QStringLiteral("refused")});
+        }
+        QCOMPARE(storedEvents(), stored);
+        QCOMPARE(m_log->lines().filter(QStringLiteral("not stored")).size(), 2);
+        // A refused event is still held and reaches the file with the next write that succeeds.
+        log(*client, numbered(5, 5));
+        QCOMPARE(keptNames(), (QStringList{QStringLiteral("refused"), QStringLiteral("event_5")}));
     }
 
     void silentServiceDelaysNobody()

@@ -323,6 +323,24 @@ private Q_SLOTS:
         QVERIFY(m_server->requestsTo(kRouteFetch).size() >= 2);
     }
 
+    // Nothing holds the fetch that start-up leaves running: the registry may let the clients go
+    // (the program ending, say) while it waits. It goes on with the clients it started on.
+    void fetchOutlivesTheRegistry()
+    {
+        m_server->answer(kRouteFetch, {ScriptedAnswer::empty(503),
+                                       remoteValues({{QStringLiteral("latest_version"), QStringLiteral("42")}})});
+        auto run = restart();
+        QCoro::Task<> fetch = QmRemoteConfigService::fetchAndStore();
+        // The first answer sends it into its pause before asking again.
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestsTo(kRouteFetch).size(), 1, 10000);
+        PluginRegistry::instance().clear();
+        run.reset();
+        runTask(std::move(fetch), 30000);
+        QCOMPARE(failures(), QStringList());
+        QCOMPARE(m_server->requestsTo(kRouteFetch).size(), 2);
+        QCOMPARE(restart()->latestVersion(), 42);
+    }
+
     void silentServiceTimesOut_data()
     {
         QTest::addColumn<QByteArray>("route");

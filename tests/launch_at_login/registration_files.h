@@ -2,6 +2,7 @@
 #pragma once
 
 #include "launch_at_login/launch_at_login.h"
+#include "registration_readers.h"
 
 #include <QByteArray>
 #include <QMetaType>
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace fennory {
-
-enum class Backend { LaunchAgent, Autostart };
 
 std::unique_ptr<LaunchAtLogin> makeBackend(Backend backend);
 const char *backendName(Backend backend);
@@ -59,23 +58,8 @@ QString launchAgentPath(const QString &home, const QString &appName);
 QByteArray readWholeFile(const QString &path);
 bool writeWholeFile(const QString &path, const QByteArray &content);
 
-// A registration as its consumer sees it: the name shown for it and the command that runs,
-// executable first.
-struct Registration
-{
-    QString name;
-    QStringList command;
-};
-
-// Reads a property list of one <dict> holding strings, arrays of strings and booleans; nullopt
-// when the XML is malformed or holds anything else.
-std::optional<QVariantMap> readPlistDict(const QByteArray &document);
-
-// Reads the file at `path` the way launchd or a desktop environment does. For an autostart entry:
-// the string escapes undone, then Exec split into arguments honouring the quoting, then %% turned
-// into %. The reading is strict, so an entry a desktop might misread gives nullopt.
+// readRegistrationDocument of the file at `path`.
 std::optional<Registration> readRegistration(Backend backend, const QString &path);
 
 } // namespace fennory
 
-Q_DECLARE_METATYPE(fennory::Backend)

@@ -221,6 +221,10 @@ private slots:
              {QStringLiteral(" lead"), QStringLiteral("trail ")}},
             {"markup lookalikes", QStringLiteral("&amp; &lt;"), QStringLiteral("/opt/&amp;/&#38;/fennory"),
              {QStringLiteral("<![CDATA[x]]>"), QStringLiteral("]]>")}},
+            // Found by fuzzing: readers trim only ASCII blanks around a value, so a no-break or em
+            // space at either end is part of it.
+            {"Unicode spaces at the ends", QStringLiteral("\u00a0Fennory\u2003"), QStringLiteral("/opt/fennory\u00a0"),
+             {QStringLiteral("\u00a0"), QStringLiteral("\u3000x")}},
             {"escape lookalikes", QStringLiteral("\\s\\n"), QStringLiteral("/opt/\\s\\n\\t/fennory"),
              {QStringLiteral("\\\""), QStringLiteral("\\$"), QStringLiteral("\\\\")}},
         };

@@ -128,6 +128,8 @@ private Q_SLOTS:
         QTest::newRow("line without a value") << QByteArray("[General]\ncopy_tries=3\njust words\n");
         QTest::newRow("NUL bytes") << QByteArray("[General]\ncopy_tries=3\n\0\0\0", 26);
         QTest::newRow("invalid UTF-8") << QByteArray("[General]\ncopy_tries=\xc3\x28\n");
+        // Well formed, but far too large to be ours: reading it costs seconds and hundreds of MB.
+        QTest::newRow("larger than 1 MiB") << QByteArray("[General]\ncopy_tries=3\n") + QByteArray(";\n").repeated(512 * 1024);
     }
 
     void unreadableFileIsMovedAsideAndTheStoreStartsClean()

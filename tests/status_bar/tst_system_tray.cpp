@@ -357,12 +357,27 @@ private Q_SLOTS:
         root.initState();
         drainEvents(20);
 
-        const QStringList rootSteps{QStringLiteral("preferences load"), QStringLiteral("watcher add listener"),
-                                    QStringLiteral("watcher start"), QStringLiteral("read show_tray_menu")};
+        const QStringList rootSteps{QStringLiteral("watcher add listener"), QStringLiteral("watcher start"),
+                                    QStringLiteral("preferences load"), QStringLiteral("read show_tray_menu")};
         QCOMPARE(calls.calls, statusBar ? rootSteps + kSetUpCalls : rootSteps);
         QCOMPARE(m_bar->calls.isEmpty(), !statusBar);
         QVERIFY(m_watcher->started);
         m_store->log = m_watcher->log = m_bar->log = nullptr;
+    }
+
+    // The store answers at once, as the real one does. Creating the icon can hold the event loop
+    // for D-Bus's 25 s when the status-bar watcher never answers; the clipboard is watched first.
+    void clipboardIsWatchedBeforeTheStatusBarIsSetUp()
+    {
+        TurnLog calls;
+        m_watcher->log = m_bar->log = &calls;
+        MyApp root;
+        root.initState();
+        drainEvents();
+        const qsizetype watching = calls.calls.indexOf(QStringLiteral("watcher start"));
+        const qsizetype statusBar = calls.calls.indexOf(kSetUpCalls.first());
+        QVERIFY2(watching >= 0 && statusBar > watching, qPrintable(calls.calls.join(QStringLiteral(", "))));
+        m_watcher->log = m_bar->log = nullptr;
     }
 
     void rootStepsDoNotDependOnEachOther()

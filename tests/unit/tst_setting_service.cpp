@@ -37,6 +37,10 @@ private Q_SLOTS:
         registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<FakeAppInfo>());
     }
 
+    // The notification setter starts the permission request without waiting: it finishes
+    // before the fakes it talks to are replaced.
+    void cleanup() { drainEvents(); }
+
     void defaultsWhenNothingIsStored()
     {
         QCOMPARE(runTask(settingShowMainWindow()), true);
@@ -53,6 +57,28 @@ private Q_SLOTS:
         m_store->values[preference::copyTries] = QVariant::fromValue(qint64(5));
         QCOMPARE(runTask(settingCopyTries()), qint64(5));
         QCOMPARE(m_calls.calls.count(QStringLiteral("read copy_tries")), 2);
+    }
+
+    // Only an edited file holds a negative total.
+    void negativeTotalReadsAsAbsent_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<qint64>("read");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("0") << qint64(0) << qint64(0) << false;
+        QTest::newRow("-1") << qint64(-1) << qint64(0) << true;
+        QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << qint64(0) << true;
+    }
+
+    void negativeTotalReadsAsAbsent()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(qint64, read);
+        QFETCH(bool, logged);
+        LogCapture log;
+        m_store->values[preference::totalChars] = QVariant::fromValue(stored);
+        QCOMPARE(runTask(getTotalChars()), read);
+        QCOMPARE(log.lines().filter(QStringLiteral("total_chars is below 0")).size(), logged ? 1 : 0);
     }
 
     void settersWriteTheirKeys()
