@@ -69,7 +69,7 @@ case $scenario in
     [ ! -e "$XDG_RUNTIME_DIR/org.fennory.Fennory.lock" ] || fail "the lock was left behind"
     ;;
   silent_session_bus)
-    "$bin/silent-listener" "$work/silent-bus" >"$work/listener.out" 2>&1 &
+    setsid "$bin/silent-listener" "$work/silent-bus" >"$work/listener.out" 2>&1 &
     pids+=($!)
     wait_until 10 grep -q ready "$work/listener.out" || fail "the silent listener did not start"
     # Start-up waited for such a bus for good.
