@@ -83,7 +83,7 @@ QCoro::Task<bool> settingSetNotification(bool value)
 
 QCoro::Task<qint64> settingCopyTries()
 {
-    return readInt(preference::copyTries, preference::copyTriesDefault);
+    return readIntAtLeast(preference::copyTries, 1, preference::copyTriesDefault);
 }
 
 QCoro::Task<qint64> settingSetsettingCopyTries(qint64 value)

@@ -68,7 +68,7 @@ case $scenario in
     ;;
   notification)
     setting show_main_window=false notification=true
-    "$bin/fake_notification_server" "$work/notifications.jsonl" >"$work/server.out" 2>&1 &
+    setsid "$bin/fake_notification_server" "$work/notifications.jsonl" >"$work/server.out" 2>&1 &
     pids+=($!)
     wait_until 10 grep -q ready "$work/server.out" || fail "notification server did not start"
     start_fennory
@@ -142,7 +142,7 @@ case $scenario in
   window_light|window_dark)
     # The desktop says which appearance it wants through the portal; the window follows it.
     scheme=2 && [ "$scenario" = window_dark ] && scheme=1
-    "$bin/fake_portal" "$scheme" >"$work/portal.out" 2>&1 &
+    setsid "$bin/fake_portal" "$scheme" >"$work/portal.out" 2>&1 &
     pids+=($!)
     wait_until 10 grep -q ready "$work/portal.out" || fail "the portal did not start"
     start_fennory

@@ -153,8 +153,8 @@ private Q_SLOTS:
         QTest::newRow("3 tries, 3 copies") << qint64(3) << 3 << 1 << 1;
         QTest::newRow("6 tries, 5 copies") << qint64(6) << 5 << 0 << 0;
         QTest::newRow("6 tries, 6 copies") << qint64(6) << 6 << 1 << 1;
-        QTest::newRow("0 tries cleans like 1") << qint64(0) << 2 << 2 << 0;
-        QTest::newRow("negative tries cleans like 1") << qint64(-4) << 2 << 2 << 0;
+        QTest::newRow("0 tries reads as the default 2") << qint64(0) << 2 << 1 << 1;
+        QTest::newRow("negative tries reads as the default 2") << qint64(-4) << 2 << 1 << 1;
     }
 
     void copiesOfTheSameText()
@@ -514,7 +514,7 @@ private Q_SLOTS:
         m_clipboard->onWrite = [&] {
             const ClipboardChange echo = latest();
             QMetaObject::invokeMethod(
-                qApp, [&, echo] { spawn(collectResult(&echoResults, echo), "echo"); }, Qt::QueuedConnection);
+                QCoreApplication::instance(), [&, echo] { spawn(collectResult(&echoResults, echo), "echo"); }, Qt::QueuedConnection);
         };
         m_clipboard->copy(QStringLiteral(" A "));
         runTask(handleClipboardData(latest()));

@@ -59,26 +59,33 @@ private Q_SLOTS:
         QCOMPARE(m_calls.calls.count(QStringLiteral("read copy_tries")), 2);
     }
 
-    // Only an edited file holds a negative total.
-    void negativeTotalReadsAsAbsent_data()
+    // Only an edited file holds such values; a copy count below 1 would clean every single copy.
+    void valuesThatCannotBeMeantReadAsAbsent_data()
     {
+        QTest::addColumn<QString>("key");
         QTest::addColumn<qint64>("stored");
         QTest::addColumn<qint64>("read");
         QTest::addColumn<bool>("logged");
-        QTest::newRow("0") << qint64(0) << qint64(0) << false;
-        QTest::newRow("-1") << qint64(-1) << qint64(0) << true;
-        QTest::newRow("lowest") << std::numeric_limits<qint64>::min() << qint64(0) << true;
+        QTest::newRow("copy tries 1") << QString(preference::copyTries) << qint64(1) << qint64(1) << false;
+        QTest::newRow("copy tries 0") << QString(preference::copyTries) << qint64(0) << qint64(2) << true;
+        QTest::newRow("copy tries -3") << QString(preference::copyTries) << qint64(-3) << qint64(2) << true;
+        QTest::newRow("copy tries lowest") << QString(preference::copyTries) << std::numeric_limits<qint64>::min()
+                                           << qint64(2) << true;
+        QTest::newRow("total 0") << QString(preference::totalChars) << qint64(0) << qint64(0) << false;
+        QTest::newRow("total -1") << QString(preference::totalChars) << qint64(-1) << qint64(0) << true;
     }
 
-    void negativeTotalReadsAsAbsent()
+    void valuesThatCannotBeMeantReadAsAbsent()
     {
+        QFETCH(QString, key);
         QFETCH(qint64, stored);
         QFETCH(qint64, read);
         QFETCH(bool, logged);
         LogCapture log;
-        m_store->values[preference::totalChars] = QVariant::fromValue(stored);
-        QCOMPARE(runTask(getTotalChars()), read);
-        QCOMPARE(log.lines().filter(QStringLiteral("total_chars is below 0")).size(), logged ? 1 : 0);
+        m_store->values[key] = QVariant::fromValue(stored);
+        const qint64 value = runTask(key == preference::copyTries ? settingCopyTries() : getTotalChars());
+        QCOMPARE(value, read);
+        QCOMPARE(log.lines().filter(key + QStringLiteral(" is below")).size(), logged ? 1 : 0);
     }
 
     void settersWriteTheirKeys()
