@@ -400,6 +400,8 @@ private Q_SLOTS:
         // Both read the shared state when they ran: the second continued the first one's series.
         QCOMPARE(cleanerState().tries, 2);
         QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("A")});
+        // The clean's analytics event goes out on a later turn: it belongs to this case.
+        QTRY_COMPARE(m_analytics->names.size(), 1);
     }
 
     void notificationDecisionReadsTriesWhenItRuns()
