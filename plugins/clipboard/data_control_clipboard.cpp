@@ -113,10 +113,8 @@ void DataControlClipboard::detach()
     m_current.reset();
     for (PipeReader *read : std::as_const(m_reads))
         QMetaObject::invokeMethod(read, &PipeReader::giveUp, Qt::QueuedConnection);
-    if (m_source) {
-        const quint64 write = m_source->write;
-        QMetaObject::invokeMethod(this, [this, write] { emit writeSettled(write, false); }, Qt::QueuedConnection);
-    }
+    if (m_source)
+        m_source->confirmation->settle(false);
     m_source.reset();
     qDeleteAll(m_announced);
     m_announced.clear();
@@ -189,8 +187,7 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
         // source is live, the selection is our own.
         ownership->origin = ClipboardOrigin::Ours;
         ownership->ourText = m_source->text;
-        const quint64 write = m_source->write;
-        QMetaObject::invokeMethod(this, [this, write] { emit writeSettled(write, true); }, Qt::QueuedConnection);
+        m_source->confirmation->settle(true);
     } else {
         ownership->offer = std::move(offer);
     }
@@ -219,8 +216,7 @@ void DataControlClipboard::onCancelled(Source *source)
 {
     if (source != m_source.get())
         return;
-    const quint64 write = source->write;
-    QMetaObject::invokeMethod(this, [this, write] { emit writeSettled(write, false); }, Qt::QueuedConnection);
+    source->confirmation->settle(false);
     m_source.reset();
 }
 
@@ -325,38 +321,47 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
     co_return snapshot;
 }
 
+void WriteConfirmation::settle(bool outcome)
+{
+    // Queued: the writer resumes outside the compositor's event; the first outcome stands.
+    QMetaObject::invokeMethod(
+        this,
+        [this, outcome] {
+            if (taken)
+                return;
+            taken = outcome;
+            emit settled();
+        },
+        Qt::QueuedConnection);
+}
+
 QCoro::Task<bool> DataControlClipboard::writePlainText(QString text)
 {
     if (!m_connection || m_connection->broken())
         co_return false;
+    auto confirmation = std::make_shared<WriteConfirmation>();
     // Built in place: a moved-from Source would destroy the proxy with itself.
     std::unique_ptr<Source> source(
-        new Source{this, zwlr_data_control_manager_v1_create_data_source(m_connection->dataControl()), text.toUtf8(), ++m_lastWrite});
+        new Source{this, zwlr_data_control_manager_v1_create_data_source(m_connection->dataControl()), text.toUtf8(), confirmation});
     text = QString(); // the encoded copy is the one kept
     zwlr_data_control_source_v1_add_listener(source->proxy, &s_sourceListener, source.get());
     for (const QByteArray &type : kTextTypes)
         zwlr_data_control_source_v1_offer(source->proxy, type.constData());
     zwlr_data_control_device_v1_set_selection(m_device, source->proxy);
     // An earlier write of ours still live is replaced by this one.
-    if (m_source) {
-        const quint64 replaced = m_source->write;
-        QMetaObject::invokeMethod(this, [this, replaced] { emit writeSettled(replaced, false); }, Qt::QueuedConnection);
-    }
+    if (m_source)
+        m_source->confirmation->settle(false);
     m_source = std::move(source);
     m_connection->flush();
 
-    const quint64 write = m_lastWrite;
-    const QDeadlineTimer deadline(m_limits.writeConfirmation);
-    while (true) {
-        const auto settled = co_await qCoro(this, &DataControlClipboard::writeSettled,
-                                            std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+    if (!confirmation->taken) {
+        const auto settled = co_await qCoro(confirmation.get(), &WriteConfirmation::settled, m_limits.writeConfirmation);
         if (!settled) {
             qCInfo(lcPlatform) << "the compositor did not confirm our clipboard write";
             co_return false;
         }
-        if (std::get<0>(*settled) == write)
-            co_return std::get<1>(*settled);
     }
+    co_return *confirmation->taken;
 }
 
 } // namespace fennory

@@ -25,6 +25,18 @@ namespace fennory {
 
 class WaylandConnection;
 
+// Whether one write of ours took the clipboard: settled once, on a later turn of the loop.
+class WriteConfirmation : public QObject
+{
+    Q_OBJECT
+public:
+    void settle(bool taken);
+    std::optional<bool> taken;
+
+signals:
+    void settled();
+};
+
 // The Wayland clipboard through the data-control protocol, on a connection of our own: it
 // needs no window and no focus. Each selection event of CLIPBOARD (never the primary
 // selection) is one ownership and one report; a read of an older one is superseded, and one
@@ -57,10 +69,6 @@ public:
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
     QCoro::Task<bool> writePlainText(QString text) override;
 
-signals:
-    // Our write number `write` took the clipboard, or lost it to another program first.
-    void writeSettled(quint64 write, bool taken);
-
 private:
     struct Offer
     {
@@ -74,7 +82,7 @@ private:
         DataControlClipboard *clipboard;
         zwlr_data_control_source_v1 *proxy;
         QByteArray text;
-        quint64 write;
+        std::shared_ptr<WriteConfirmation> confirmation;
         ~Source();
     };
     struct Ownership
@@ -115,7 +123,6 @@ private:
     bool m_started = false;
     bool m_awaitingFirstSelection = false; // the clipboard as found on binding, not a change
     quint64 m_lastId = 0;
-    quint64 m_lastWrite = 0;
     QTimer m_reconnect;
 };
 

@@ -97,15 +97,23 @@ public:
     }
 
     // Starts data-control-owner and waits until it holds the selection.
-    bool own(const QStringList &arguments)
+    bool own(const QStringList &arguments) { return ready(startOwner(arguments)); }
+
+    // Starts data-control-owner without waiting for it.
+    QProcess *startOwner(const QStringList &arguments)
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QStringLiteral(DATA_CONTROL_OWNER), arguments);
-        QProcess *started = process.get();
         m_processes.push_back(std::move(process));
-        return QTest::qWaitFor([&] { return started->canReadLine() || started->state() == QProcess::NotRunning; }, 10000)
-            && started->readLine().trimmed() == "ready";
+        return m_processes.back().get();
+    }
+
+    // Waits until `owner` says it held the selection (it may have lost it since).
+    static bool ready(QProcess *owner)
+    {
+        return QTest::qWaitFor([&] { return owner->canReadLine() || owner->state() == QProcess::NotRunning; }, 10000)
+            && owner->readLine().trimmed() == "ready";
     }
 
     // What a command prints, run while the loop turns; null when it failed.
@@ -262,6 +270,26 @@ private slots:
         QVERIFY(foreign);
         QCOMPARE(foreign->origin, ClipboardOrigin::Foreign);
         QCOMPARE(watched->read(*foreign)->plainText, QStringLiteral("after ours"));
+    }
+
+    // Another program copies while our write is on its way: whichever the compositor took last,
+    // the last report names its origin and reads what the clipboard really holds.
+    void foreignCopyRacingOurWrite()
+    {
+        auto watched = watch();
+        QVERIFY(watched);
+        OtherPrograms others;
+        QProcess *owner = others.startOwner({"--text", others.file("theirs")});
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours"))) || owner->state() != QProcess::NotRunning);
+        QVERIFY(OtherPrograms::ready(owner));
+        QTest::qWait(300); // every report of the race has arrived
+        QVERIFY(!watched->listener.changes.isEmpty());
+        const ClipboardChange last = watched->listener.changes.constLast();
+        const auto snapshot = watched->read(last);
+        QVERIFY(snapshot && snapshot->plainText);
+        const QByteArray held = OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"});
+        QCOMPARE(snapshot->plainText->toUtf8(), held);
+        QCOMPARE(last.origin, held == "ours" ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign);
     }
 
     void primarySelectionIsIgnored()
