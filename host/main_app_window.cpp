@@ -56,7 +56,8 @@ static bool x11CompositorRuns(xcb_connection_t *connection)
 static bool compositorRuns()
 {
 #if QT_CONFIG(xcb)
-    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    // The interface is there whenever Qt was built with xcb; a connection only on that platform.
+    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection())
         return x11CompositorRuns(x11->connection());
 #endif
     // Wayland, macOS and Windows always composite; the headless platforms never do.

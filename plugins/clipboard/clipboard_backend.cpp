@@ -1,28 +1,53 @@
 // SPDX-License-Identifier: MIT
 #include "clipboard/clipboard_backend.h"
 
+#include "clipboard/data_control_clipboard.h"
 #include "clipboard/qt_clipboard.h"
 #include "clipboard/xcb_clipboard.h"
 #include "core/debug_log.h"
 
 namespace fennory {
 
-static XcbClipboard::Limits limitsFromEnvironment()
+static std::optional<std::chrono::milliseconds> readDeadlineFromEnvironment()
 {
-    XcbClipboard::Limits limits;
     bool valid = false;
     const int deadline = qEnvironmentVariableIntValue("FENNORY_CLIPBOARD_READ_DEADLINE_MS", &valid);
     if (valid && deadline > 0)
-        limits.readDeadline = std::chrono::milliseconds(deadline);
+        return std::chrono::milliseconds(deadline);
+    return std::nullopt;
+}
+
+template<typename Limits>
+static Limits limitsFromEnvironment()
+{
+    Limits limits;
+    if (const auto deadline = readDeadlineFromEnvironment())
+        limits.readDeadline = *deadline;
     return limits;
 }
 
 ClipboardBackend createClipboardBackend()
 {
-    if (std::shared_ptr<XcbClipboard> x11 = XcbClipboard::connect(limitsFromEnvironment()))
+    // Wayland gives the clipboard to background programs only through data-control; where the
+    // compositor lacks it, its Xwayland may still (GNOME), which the X11 route covers.
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (wayland) {
+        if (auto dataControl = DataControlClipboard::connect(limitsFromEnvironment<DataControlClipboard::Limits>())) {
+            qCInfo(lcPlatform) << "clipboard route: Wayland data-control, which the compositor offers";
+            return {dataControl, dataControl};
+        }
+    }
+    if (std::shared_ptr<XcbClipboard> x11 = XcbClipboard::connect(limitsFromEnvironment<XcbClipboard::Limits>())) {
+        qCInfo(lcPlatform).noquote() << "clipboard route: X11,"
+                                     << (wayland ? "since the Wayland compositor offers no data-control"
+                                                 : "since there is no Wayland display");
         return {x11, x11};
-    qCWarning(lcPlatform) << "no X11 display with XFixes; following the clipboard through Qt, where a slow "
-                             "clipboard owner can hold Fennory up";
+    }
+    qCWarning(lcPlatform).noquote() << "clipboard route: Qt, since"
+                                    << (wayland ? "the Wayland compositor offers no data-control and no X11 display "
+                                                  "is reachable:"
+                                                : "no X11 display with XFixes is reachable:")
+                                    << "this desktop gives background programs no clipboard access";
     auto qt = std::make_shared<QtClipboard>();
     return {qt, qt};
 }

@@ -16,8 +16,9 @@ struct ClipboardBackend
     std::shared_ptr<RichClipboard> clipboard;
 };
 
-// The X11 clipboard on our own connection where an X server can be reached, otherwise Qt's
-// clipboard. FENNORY_CLIPBOARD_READ_DEADLINE_MS overrides how long one read may take (5000).
+// Wayland data-control on our own connection where the compositor offers it, else the X11
+// clipboard on our own connection where an X server can be reached, otherwise Qt's clipboard.
+// FENNORY_CLIPBOARD_READ_DEADLINE_MS overrides how long one read may take (5000).
 ClipboardBackend createClipboardBackend();
 
 } // namespace fennory

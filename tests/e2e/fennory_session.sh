@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# End to end: the built Fennory on a private X server and bus, driven from outside the way a
-# user's programs would: clipboard-owner copies HTML and text together, xclip reads the result.
-# Usage (inside tests/support/with-session x11+dbus): fennory_session.sh BIN_DIR SCENARIO
+# End to end: the built Fennory on a private X server (or headless sway) and bus, driven from
+# outside the way a user's programs would: clipboard-owner (data-control-owner) copies HTML and
+# text together, xclip (wl-paste) reads the result.
+# Usage (inside tests/support/with-session x11+dbus or wayland+dbus): fennory_session.sh BIN_DIR SCENARIO
 set -euo pipefail
 bin=$1 scenario=$2
 work=$FENNORY_TEST_ROOT
@@ -16,10 +17,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
 
 setting() { mkdir -p "$(dirname "$settings")"; printf '[General]\n%s\n' "$*" | tr ' ' '\n' >"$settings"; }
 stored() { sed -n "s/^$1=//p" "$settings"; }
-clipboard_text() { xclip -selection clipboard -o -t UTF8_STRING; }
 start_fennory() { start_fennory_program "$bin/Fennory" "$log"; }
 # copy TEXT HTML
-copy() { copy_with_owner "$bin/clipboard-owner" "$1" "$2"; }
+copy() { copy_with_owner "$bin/$clipboard_owner" "$1" "$2"; }
 
 # own TEXT HTML OPTIONS...: clipboard-owner with options that make it a troublesome owner.
 own() {

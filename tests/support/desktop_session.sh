@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Shell helpers for tests that drive the built Fennory from outside on a private X server.
+# Shell helpers for tests that drive the built Fennory from outside on a private display.
 # The sourcing script defines `fail MESSAGE`, the array `pids` (ended in its trap) and `work`.
 
 # wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
@@ -9,7 +9,17 @@ wait_until() {
   return 1
 }
 
-targets() { xclip -selection clipboard -o -t TARGETS 2>/dev/null; }
+# The clipboard as the session's other programs see it: wl-paste and data-control-owner on
+# Wayland, xclip and clipboard-owner on X11.
+if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  clipboard_owner=data-control-owner
+  targets() { wl-paste --list-types 2>/dev/null; }
+  clipboard_text() { wl-paste --no-newline --type 'text/plain;charset=utf-8'; }
+else
+  clipboard_owner=clipboard-owner
+  targets() { xclip -selection clipboard -o -t TARGETS 2>/dev/null; }
+  clipboard_text() { xclip -selection clipboard -o -t UTF8_STRING; }
+fi
 has_html() { targets | grep -qx 'text/html'; }
 plain_only() { targets | grep -q . && ! has_html; }
 

@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: MIT
+#include "clipboard/data_control_clipboard.h"
+
+#include "clipboard/html_length.h"
+#include "clipboard/pipe_transfer.h"
+#include "clipboard/wayland_connection.h"
+#include "core/clock.h"
+#include "core/debug_log.h"
+#include "core/spawn.h"
+
+#include "wlr-data-control-unstable-v1-client-protocol.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+#include <QStringDecoder>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace fennory {
+
+static const QByteArray kHtml = QByteArrayLiteral("text/html");
+// In order of preference; our own write offers all of them, as X11 readers and older clients
+// ask for the last two.
+static const QList<QByteArray> kTextTypes{"text/plain;charset=utf-8", "text/plain", "UTF8_STRING"};
+// Password managers mark what they copy; such content is left alone.
+static const QByteArray kPasswordHint = QByteArrayLiteral("x-kde-passwordManagerHint");
+static const QByteArray kConcealed = QByteArrayLiteral("application/x-nspasteboard-concealed-type");
+
+const zwlr_data_control_device_v1_listener DataControlClipboard::s_deviceListener = {
+    .data_offer = [](void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer) {
+        static_cast<DataControlClipboard *>(data)->onDataOffer(offer);
+    },
+    .selection = [](void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer) {
+        static_cast<DataControlClipboard *>(data)->onSelection(offer);
+    },
+    .finished = [](void *data, zwlr_data_control_device_v1 *) {
+        // The seat is gone: as good as losing the compositor, handled outside its event.
+        auto *clipboard = static_cast<DataControlClipboard *>(data);
+        QMetaObject::invokeMethod(
+            clipboard, [clipboard] { if (clipboard->m_connection) clipboard->onConnectionLost(); }, Qt::QueuedConnection);
+    },
+    .primary_selection = [](void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer) {
+        // The mouse selection is not the clipboard.
+        if (offer)
+            delete static_cast<DataControlClipboard *>(data)->m_announced.take(offer);
+    },
+};
+
+const zwlr_data_control_offer_v1_listener DataControlClipboard::s_offerListener = {
+    .offer = [](void *data, zwlr_data_control_offer_v1 *, const char *mimeType) {
+        static_cast<Offer *>(data)->mimeTypes.append(QByteArray(mimeType));
+    },
+};
+
+const zwlr_data_control_source_v1_listener DataControlClipboard::s_sourceListener = {
+    .send = [](void *data, zwlr_data_control_source_v1 *, const char *mimeType, int32_t fd) {
+        auto *source = static_cast<Source *>(data);
+        source->clipboard->onSend(source, mimeType, fd);
+    },
+    .cancelled = [](void *data, zwlr_data_control_source_v1 *) {
+        auto *source = static_cast<Source *>(data);
+        source->clipboard->onCancelled(source);
+    },
+};
+
+DataControlClipboard::Offer::~Offer()
+{
+    zwlr_data_control_offer_v1_destroy(proxy);
+}
+
+DataControlClipboard::Source::~Source()
+{
+    zwlr_data_control_source_v1_destroy(proxy);
+}
+
+std::shared_ptr<DataControlClipboard> DataControlClipboard::connect(Limits limits)
+{
+    std::unique_ptr<WaylandConnection> connection = WaylandConnection::open();
+    if (!connection)
+        return nullptr;
+    // A reader that leaves while we serve it must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    return std::shared_ptr<DataControlClipboard>(new DataControlClipboard(std::move(connection), limits));
+}
+
+DataControlClipboard::DataControlClipboard(std::unique_ptr<WaylandConnection> connection, Limits limits)
+    : m_limits(limits)
+{
+    m_reconnect.setSingleShot(true);
+    QObject::connect(&m_reconnect, &QTimer::timeout, this, &DataControlClipboard::reconnect);
+    attach(std::move(connection));
+}
+
+DataControlClipboard::~DataControlClipboard()
+{
+    detach();
+}
+
+void DataControlClipboard::attach(std::unique_ptr<WaylandConnection> connection)
+{
+    m_connection = std::move(connection);
+    m_connection->onLost = [this] { onConnectionLost(); };
+    m_device = zwlr_data_control_manager_v1_get_data_device(m_connection->dataControl(), m_connection->seat());
+    zwlr_data_control_device_v1_add_listener(m_device, &s_deviceListener, this);
+    m_awaitingFirstSelection = true;
+    m_connection->flush();
+}
+
+void DataControlClipboard::detach()
+{
+    // Reads under way end as superseded: what they were about is gone with the compositor.
+    m_current.reset();
+    for (PipeReader *read : std::as_const(m_reads))
+        QMetaObject::invokeMethod(read, &PipeReader::giveUp, Qt::QueuedConnection);
+    if (m_source)
+        m_source->confirmation->settle(false);
+    m_source.reset();
+    qDeleteAll(m_announced);
+    m_announced.clear();
+    if (m_device) {
+        zwlr_data_control_device_v1_destroy(std::exchange(m_device, nullptr));
+    }
+    m_connection.reset();
+}
+
+void DataControlClipboard::onConnectionLost()
+{
+    qCWarning(lcPlatform) << "lost the Wayland compositor; the clipboard is followed again once it is back";
+    detach();
+    m_reconnect.setInterval(m_limits.reconnectFirst);
+    m_reconnect.start();
+}
+
+void DataControlClipboard::reconnect()
+{
+    std::unique_ptr<WaylandConnection> connection = WaylandConnection::open();
+    if (!connection) {
+        m_reconnect.setInterval(std::min(m_reconnect.intervalAsDuration() * 2, m_limits.reconnectMost));
+        m_reconnect.start();
+        return;
+    }
+    attach(std::move(connection));
+    qCInfo(lcPlatform) << "reconnected to the Wayland compositor";
+}
+
+void DataControlClipboard::addListener(ClipboardListener *listener)
+{
+    if (!m_listeners.contains(listener))
+        m_listeners.append(listener);
+}
+
+void DataControlClipboard::removeListener(ClipboardListener *listener)
+{
+    m_listeners.removeAll(listener);
+}
+
+QCoro::Task<> DataControlClipboard::start()
+{
+    if (!m_started) {
+        m_started = true;
+        qCInfo(lcPlatform) << "watching the clipboard (Wayland data-control)";
+    }
+    co_return;
+}
+
+QCoro::Task<> DataControlClipboard::stop()
+{
+    m_started = false;
+    co_return;
+}
+
+void DataControlClipboard::onDataOffer(zwlr_data_control_offer_v1 *proxy)
+{
+    auto *offer = new Offer{this, proxy, {}};
+    zwlr_data_control_offer_v1_add_listener(proxy, &s_offerListener, offer);
+    m_announced.insert(proxy, offer);
+}
+
+void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
+{
+    auto ownership = std::make_unique<Ownership>();
+    ownership->id = ++m_lastId;
+    std::unique_ptr<Offer> offer(proxy ? m_announced.take(proxy) : nullptr);
+    if (m_source) {
+        // Another program's copy cancels our source before its selection arrives: while the
+        // source is live, the selection is our own.
+        ownership->origin = ClipboardOrigin::Ours;
+        ownership->ourText = m_source->text;
+        m_source->confirmation->settle(true);
+    } else {
+        ownership->offer = std::move(offer);
+    }
+
+    // A read under way is about an older ownership now; it ends on the next turn of the loop,
+    // not inside the compositor's event.
+    for (PipeReader *read : std::as_const(m_reads))
+        QMetaObject::invokeMethod(read, &PipeReader::giveUp, Qt::QueuedConnection);
+    m_current = std::move(ownership);
+
+    if (std::exchange(m_awaitingFirstSelection, false) || !m_started)
+        return;
+    const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin};
+    const auto listeners = m_listeners;
+    for (ClipboardListener *listener : listeners)
+        spawn(listener->onClipboardChanged(change), "clipboard change");
+}
+
+void DataControlClipboard::onSend(Source *source, const char *, int fd)
+{
+    // Every text type gets the same UTF-8 bytes.
+    new PipeWriter(fd, source->text, m_limits.sendDeadline, this);
+}
+
+void DataControlClipboard::onCancelled(Source *source)
+{
+    if (source != m_source.get())
+        return;
+    source->confirmation->settle(false);
+    m_source.reset();
+}
+
+QCoro::Task<PipeReader::Outcome> DataControlClipboard::fetch(quint64 id, const QByteArray &mimeType,
+                                                             QDeadlineTimer deadline, PipeReader::Sink sink)
+{
+    const auto [readEnd, writeEnd] = openPipe();
+    if (readEnd < 0)
+        co_return PipeReader::Outcome::Failed;
+    zwlr_data_control_offer_v1_receive(m_current->offer->proxy, mimeType.constData(), writeEnd);
+    m_connection->flush();
+    ::close(writeEnd);
+
+    PipeReader reader(readEnd, deadline, m_limits.sizeCap, std::move(sink));
+    m_reads.append(&reader);
+    PipeReader::Outcome outcome = co_await reader.finished();
+    m_reads.removeOne(&reader);
+    if (!m_current || m_current->id != id)
+        outcome = PipeReader::Outcome::GivenUp;
+    co_return outcome;
+}
+
+// Text is UTF-8 on Wayland; text that is not valid UTF-8 is left alone rather than rewritten
+// with replacement characters. Stateless: a sequence cut off at the end is an error too.
+static std::optional<QString> decodeUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(ClipboardChange change)
+{
+    if (!m_current || m_current->id != change.id)
+        co_return std::nullopt;
+    if (m_current->origin == ClipboardOrigin::Ours)
+        co_return ClipboardSnapshot{QString::fromUtf8(m_current->ourText), std::nullopt};
+    ClipboardSnapshot snapshot;
+    if (!m_current->offer)
+        co_return snapshot;
+
+    const QList<QByteArray> types = m_current->offer->mimeTypes;
+    const QDeadlineTimer deadline(m_limits.readDeadline);
+    // How each outcome other than a complete read ends the read: nothing when superseded,
+    // otherwise the content is left alone.
+    const auto leftAlone = [&](PipeReader::Outcome outcome, const char *what) -> std::optional<ClipboardSnapshot> {
+        if (outcome == PipeReader::Outcome::GivenUp)
+            return std::nullopt;
+        if (outcome == PipeReader::Outcome::TimedOut)
+            qCInfo(lcPlatform) << "the clipboard's owner did not answer within" << m_limits.readDeadline.count() << "ms";
+        else if (outcome == PipeReader::Outcome::TooLarge)
+            qCInfo(lcPlatform) << "clipboard" << what << "is larger than" << m_limits.sizeCap << "bytes; not reading it";
+        else
+            qCInfo(lcPlatform) << "the clipboard's owner broke off sending its" << what;
+        return ClipboardSnapshot{};
+    };
+
+    if (types.contains(kConcealed)) {
+        qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";
+        co_return snapshot;
+    }
+    if (types.contains(kPasswordHint)) {
+        QByteArray marker;
+        const auto outcome = co_await fetch(change.id, kPasswordHint, deadline,
+                                            [&](QByteArrayView piece) { marker.append(piece.first(std::min<qsizetype>(piece.size(), 64))); });
+        if (outcome != PipeReader::Outcome::Complete)
+            co_return leftAlone(outcome, "password hint");
+        if (marker.trimmed() == "secret") {
+            qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";
+            co_return snapshot;
+        }
+    }
+
+    const auto textType = std::find_if(kTextTypes.cbegin(), kTextTypes.cend(),
+                                       [&](const QByteArray &type) { return types.contains(type); });
+    if (textType != kTextTypes.cend()) {
+        QByteArray text;
+        const auto outcome = co_await fetch(change.id, *textType, deadline, [&](QByteArrayView piece) { text.append(piece); });
+        if (outcome != PipeReader::Outcome::Complete)
+            co_return leftAlone(outcome, "text");
+        snapshot.plainText = decodeUtf8(text);
+        if (!snapshot.plainText) {
+            qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
+            co_return snapshot;
+        }
+    }
+
+    if (types.contains(kHtml)) {
+        HtmlLengthCounter counter;
+        const auto outcome = co_await fetch(change.id, kHtml, deadline, [&](QByteArrayView piece) { counter.add(piece); });
+        if (outcome == PipeReader::Outcome::GivenUp)
+            co_return std::nullopt;
+        // The text stands on its own; without its HTML only the logged length suffers.
+        if (outcome == PipeReader::Outcome::Complete)
+            snapshot.htmlLength = counter.length();
+        else
+            leftAlone(outcome, "HTML");
+    }
+    co_return snapshot;
+}
+
+void WriteConfirmation::settle(bool outcome)
+{
+    // Queued: the writer resumes outside the compositor's event; the first outcome stands.
+    QMetaObject::invokeMethod(
+        this,
+        [this, outcome] {
+            if (taken)
+                return;
+            taken = outcome;
+            emit settled();
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<bool> DataControlClipboard::writePlainText(QString text)
+{
+    if (!m_connection || m_connection->broken())
+        co_return false;
+    auto confirmation = std::make_shared<WriteConfirmation>();
+    // Built in place: a moved-from Source would destroy the proxy with itself.
+    std::unique_ptr<Source> source(
+        new Source{this, zwlr_data_control_manager_v1_create_data_source(m_connection->dataControl()), text.toUtf8(), confirmation});
+    text = QString(); // the encoded copy is the one kept
+    zwlr_data_control_source_v1_add_listener(source->proxy, &s_sourceListener, source.get());
+    for (const QByteArray &type : kTextTypes)
+        zwlr_data_control_source_v1_offer(source->proxy, type.constData());
+    zwlr_data_control_device_v1_set_selection(m_device, source->proxy);
+    // An earlier write of ours still live is replaced by this one.
+    if (m_source)
+        m_source->confirmation->settle(false);
+    m_source = std::move(source);
+    m_connection->flush();
+
+    if (!confirmation->taken) {
+        const auto settled = co_await qCoro(confirmation.get(), &WriteConfirmation::settled, m_limits.writeConfirmation);
+        if (!settled) {
+            qCInfo(lcPlatform) << "the compositor did not confirm our clipboard write";
+            co_return false;
+        }
+    }
+    co_return *confirmation->taken;
+}
+
+} // namespace fennory

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "clipboard/clipboard_watcher.h"
+#include "clipboard/pipe_transfer.h"
+#include "clipboard/rich_clipboard.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+struct zwlr_data_control_device_v1;
+struct zwlr_data_control_offer_v1;
+struct zwlr_data_control_source_v1;
+struct zwlr_data_control_device_v1_listener;
+struct zwlr_data_control_offer_v1_listener;
+struct zwlr_data_control_source_v1_listener;
+
+namespace fennory {
+
+class WaylandConnection;
+
+// Whether one write of ours took the clipboard: settled once, on a later turn of the loop.
+class WriteConfirmation : public QObject
+{
+    Q_OBJECT
+public:
+    void settle(bool taken);
+    std::optional<bool> taken;
+
+signals:
+    void settled();
+};
+
+// The Wayland clipboard through the data-control protocol, on a connection of our own: it
+// needs no window and no focus. Each selection event of CLIPBOARD (never the primary
+// selection) is one ownership and one report; a read of an older one is superseded, and one
+// under way is given up when a newer one arrives. A selection that arrives while our own
+// source is live is our own write coming back, and is never read through the compositor.
+// When the compositor goes away, this says so once and reconnects with back-off.
+class DataControlClipboard : public QObject, public ClipboardWatcher, public RichClipboard
+{
+    Q_OBJECT
+public:
+    struct Limits
+    {
+        std::chrono::milliseconds readDeadline{5000}; // for the whole read of one ownership
+        qsizetype sizeCap = qsizetype(256) << 20; // text or HTML larger than this is not read
+        std::chrono::milliseconds sendDeadline{5000}; // for serving one reader of our text
+        std::chrono::milliseconds writeConfirmation{2000}; // for our write to come back
+        std::chrono::milliseconds reconnectFirst{250};
+        std::chrono::milliseconds reconnectMost{8000};
+    };
+
+    // Null unless WAYLAND_DISPLAY names a compositor that offers data-control.
+    static std::shared_ptr<DataControlClipboard> connect(Limits limits);
+    ~DataControlClipboard() override;
+
+    void addListener(ClipboardListener *listener) override;
+    void removeListener(ClipboardListener *listener) override;
+    QCoro::Task<> start() override;
+    QCoro::Task<> stop() override;
+
+    QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
+    QCoro::Task<bool> writePlainText(QString text) override;
+
+private:
+    struct Offer
+    {
+        DataControlClipboard *clipboard;
+        zwlr_data_control_offer_v1 *proxy;
+        QList<QByteArray> mimeTypes;
+        ~Offer();
+    };
+    struct Source
+    {
+        DataControlClipboard *clipboard;
+        zwlr_data_control_source_v1 *proxy;
+        QByteArray text;
+        std::shared_ptr<WriteConfirmation> confirmation;
+        ~Source();
+    };
+    struct Ownership
+    {
+        quint64 id = 0;
+        std::unique_ptr<Offer> offer; // null: the clipboard is empty, or the content is ours
+        ClipboardOrigin origin = ClipboardOrigin::Foreign;
+        QByteArray ourText;
+    };
+
+    DataControlClipboard(std::unique_ptr<WaylandConnection> connection, Limits limits);
+    void attach(std::unique_ptr<WaylandConnection> connection);
+    void detach();
+    void onConnectionLost();
+    void reconnect();
+
+    void onDataOffer(zwlr_data_control_offer_v1 *offer);
+    void onSelection(zwlr_data_control_offer_v1 *offer);
+    void onSend(Source *source, const char *mimeType, int fd);
+    void onCancelled(Source *source);
+    // Asks the current offer for `mimeType` and reads it into `sink`; GivenUp when the
+    // ownership `id` was superseded meanwhile.
+    QCoro::Task<PipeReader::Outcome> fetch(quint64 id, const QByteArray &mimeType, QDeadlineTimer deadline,
+                                           PipeReader::Sink sink);
+
+    static const ::zwlr_data_control_device_v1_listener s_deviceListener;
+    static const ::zwlr_data_control_offer_v1_listener s_offerListener;
+    static const ::zwlr_data_control_source_v1_listener s_sourceListener;
+
+    Limits m_limits;
+    std::unique_ptr<WaylandConnection> m_connection;
+    zwlr_data_control_device_v1 *m_device = nullptr;
+    QHash<zwlr_data_control_offer_v1 *, Offer *> m_announced; // offers not yet named by a selection
+    std::unique_ptr<Ownership> m_current;
+    std::unique_ptr<Source> m_source; // live while it holds the clipboard
+    QList<PipeReader *> m_reads;
+    QList<ClipboardListener *> m_listeners;
+    bool m_started = false;
+    bool m_awaitingFirstSelection = false; // the clipboard as found on binding, not a change
+    quint64 m_lastId = 0;
+    QTimer m_reconnect;
+};
+
+} // namespace fennory

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+struct zwlr_data_control_manager_v1;
+class QSocketNotifier;
+
+namespace fennory {
+
+// Our own connection to the Wayland compositor, read on the Qt event loop whatever platform
+// plugin Qt itself runs on: a socket notifier wakes it when the compositor sent something, and
+// what we asked for is flushed before the loop sleeps. Nothing is polled. A compositor that
+// goes away is noticed once (onLost, on a later turn of the loop); the connection then stays
+// silent until it is deleted.
+class WaylandConnection : public QObject
+{
+    Q_OBJECT
+public:
+    // Null unless the compositor named by WAYLAND_DISPLAY answers and offers data-control
+    // (version 2) and a seat.
+    static std::unique_ptr<WaylandConnection> open();
+    ~WaylandConnection() override;
+
+    wl_display *display() const { return m_display; }
+    wl_seat *seat() const { return m_seat; }
+    zwlr_data_control_manager_v1 *dataControl() const { return m_dataControl; }
+    bool broken() const { return m_broken; }
+
+    // Sends what was asked so far at once rather than when the loop next sleeps.
+    void flush();
+
+    std::function<void()> onLost;
+
+private:
+    explicit WaylandConnection(wl_display *display);
+    bool bindGlobals();
+    void readEvents();
+    void lose();
+
+    static void onGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version);
+    static void onGlobalRemoved(void *data, wl_registry *registry, uint32_t name);
+
+    wl_display *m_display;
+    wl_registry *m_registry = nullptr;
+    wl_seat *m_seat = nullptr;
+    zwlr_data_control_manager_v1 *m_dataControl = nullptr;
+    QSocketNotifier *m_readNotifier = nullptr;
+    QSocketNotifier *m_writeNotifier = nullptr;
+    bool m_broken = false;
+};
+
+} // namespace fennory

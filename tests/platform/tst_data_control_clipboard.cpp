@@ -1,0 +1,403 @@
+// SPDX-License-Identifier: MIT
+// The Wayland data-control backend under a real headless sway, against other programs owning
+// the clipboard: the project's data-control-owner (HTML and text with different content, large
+// payloads, an owner that never writes) and wl-clipboard's wl-paste.
+#include "clipboard/clipboard_backend.h"
+#include "clipboard/data_control_clipboard.h"
+#include "core/spawn.h"
+#include "support/log_capture.h"
+#include "support/run_task.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace fennory;
+using namespace std::chrono_literals;
+
+class RecordingListener : public ClipboardListener
+{
+public:
+    QList<ClipboardChange> changes;
+    QCoro::Task<> onClipboardChanged(ClipboardChange change) override
+    {
+        changes.append(change);
+        co_return;
+    }
+};
+
+// A data-control backend with a listener attached and watching.
+struct Watched
+{
+    std::shared_ptr<DataControlClipboard> clipboard;
+    RecordingListener listener;
+    qsizetype reported = 0;
+
+    explicit Watched(std::shared_ptr<DataControlClipboard> backend)
+        : clipboard(std::move(backend))
+    {
+        clipboard->addListener(&listener);
+        runTask(clipboard->start());
+    }
+    ~Watched() { clipboard->removeListener(&listener); }
+
+    // Waits for the report of the next change and gives it.
+    std::optional<ClipboardChange> nextChange()
+    {
+        const qsizetype seen = reported;
+        if (!QTest::qWaitFor([&] { return listener.changes.size() > seen; }, 10000))
+            return std::nullopt;
+        ++reported;
+        return listener.changes.at(seen);
+    }
+
+    std::optional<ClipboardSnapshot> read(const ClipboardChange &change, int timeoutMs = 30000)
+    {
+        return runTask(clipboard->read(change), timeoutMs);
+    }
+};
+
+static std::unique_ptr<Watched> watch(DataControlClipboard::Limits limits = {})
+{
+    std::shared_ptr<DataControlClipboard> backend = DataControlClipboard::connect(limits);
+    return backend ? std::make_unique<Watched>(backend) : nullptr;
+}
+
+// The text data-control-owner serves for --fill.
+static QByteArray filled(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = i % 64 == 63 ? '\n' : char('a' + i % 26);
+    return bytes;
+}
+
+// Other programs on the Wayland clipboard. The event loop keeps turning while they start and
+// run, so that this process can serve what it owns.
+class OtherPrograms
+{
+public:
+    ~OtherPrograms()
+    {
+        for (auto &process : m_processes) {
+            process->terminate();
+            process->waitForFinished(2000);
+        }
+    }
+
+    QString file(const QByteArray &content)
+    {
+        const QString path = m_folder.filePath(QString::number(++m_files));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
+            return {};
+        return path;
+    }
+
+    // Starts data-control-owner and waits until it holds the selection.
+    bool own(const QStringList &arguments) { return ready(startOwner(arguments)); }
+
+    // Starts data-control-owner without waiting for it.
+    QProcess *startOwner(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(DATA_CONTROL_OWNER), arguments);
+        m_processes.push_back(std::move(process));
+        return m_processes.back().get();
+    }
+
+    // Waits until `owner` says it held the selection (it may have lost it since).
+    static bool ready(QProcess *owner)
+    {
+        return QTest::qWaitFor([&] { return owner->canReadLine() || owner->state() == QProcess::NotRunning; }, 10000)
+            && owner->readLine().trimmed() == "ready";
+    }
+
+    // What a command prints, run while the loop turns; null when it failed.
+    static QByteArray output(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return {};
+        QByteArray out = process.readAllStandardOutput();
+        return out.isNull() ? QByteArray("") : out;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+    int m_files = 0;
+};
+
+// A read left running while the test goes on; a coroutine lambda's captures would not outlive it.
+static QCoro::Task<> readInto(RichClipboard &clipboard, ClipboardChange change,
+                              std::optional<ClipboardSnapshot> &result, bool &done)
+{
+    result = co_await clipboard.read(change);
+    done = true;
+}
+
+static bool runCompositor(const char *action)
+{
+    const QString dir = qEnvironmentVariable("FENNORY_SWAY_DIR");
+    return !dir.isEmpty() && QProcess::execute(QStringLiteral(SWAY_COMPOSITOR), {QString::fromLatin1(action), dir}) == 0;
+}
+
+class TestDataControlClipboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"), "run under with-session wayland");
+    }
+
+    void readsTextAndHtmlOfOneCopy()
+    {
+        auto watched = watch();
+        QVERIFY(watched);
+        OtherPrograms others;
+        const QByteArray html = "<p><b>Hello</b> from a <i>browser</i> \xe2\x9c\x93</p>";
+        QVERIFY(others.own({"--text", others.file("  Hello from a browser \xe2\x9c\x93\n"), "--html", others.file(html)}));
+        const auto change = watched->nextChange();
+        QVERIFY(change);
+        QCOMPARE(change->origin, ClipboardOrigin::Foreign);
+        const auto snapshot = watched->read(*change);
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->plainText, QStringLiteral("  Hello from a browser \u2713\n"));
+        QCOMPARE(snapshot->htmlLength, QString::fromUtf8(html).size());
+    }
+
+    void readsSixteenMebibytesIntact()
+    {
+        auto watched = watch();
+        QVERIFY(watched);
+        OtherPrograms others;
+        constexpr qsizetype size = qsizetype(16) << 20;
+        QVERIFY(others.own({"--fill", QString::number(size)}));
+        const auto change = watched->nextChange();
+        QVERIFY(change);
+        const auto snapshot = watched->read(*change);
+        QVERIFY(snapshot && snapshot->plainText);
+        QCOMPARE(snapshot->plainText->size(), size);
+        QVERIFY(snapshot->plainText->toLatin1() == filled(size));
+    }
+
+    // An owner that accepts the request and never writes holds neither the loop nor the next copy.
+    void ownerThatNeverWritesHoldsNothingUp()
+    {
+        auto watched = watch();
+        QVERIFY(watched);
+        OtherPrograms others;
+        QVERIFY(others.own({"--text", others.file("never sent"), "--hang"}));
+        const auto hanging = watched->nextChange();
+        QVERIFY(hanging);
+
+        bool hangingDone = false;
+        std::optional<ClipboardSnapshot> hangingResult;
+        spawn(readInto(*watched->clipboard, *hanging, hangingResult, hangingDone), "hanging read");
+        int turns = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+        ticker.start(10);
+        QVERIFY(QTest::qWaitFor([&] { return turns >= 5; }, 5000));
+        QVERIFY(!hangingDone);
+
+        QVERIFY(others.own({"--text", others.file("the next copy")}));
+        const auto next = watched->nextChange();
+        QVERIFY(next);
+        const auto snapshot = watched->read(*next);
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->plainText, QStringLiteral("the next copy"));
+        // The read of the older ownership was given up, not answered with the newer content.
+        QVERIFY(QTest::qWaitFor([&] { return hangingDone; }, 5000));
+        QVERIFY(!hangingResult);
+    }
+
+    void ownerThatNeverWritesRunsOutOfTime()
+    {
+        DataControlClipboard::Limits limits;
+        limits.readDeadline = 300ms;
+        auto watched = watch(limits);
+        QVERIFY(watched);
+        OtherPrograms others;
+        QVERIFY(others.own({"--text", others.file("never sent"), "--hang"}));
+        const auto change = watched->nextChange();
+        QVERIFY(change);
+        LogCapture log;
+        const auto snapshot = watched->read(*change);
+        QVERIFY(snapshot);
+        QVERIFY(!snapshot->plainText);
+        QCOMPARE(log.count("the clipboard's owner did not answer within 300 ms"), 1);
+    }
+
+    void ourWriteOffersOnlyTextAndIsServedExactly()
+    {
+        auto watched = watch();
+        QVERIFY(watched);
+        OtherPrograms others;
+        QVERIFY(others.own({"--text", others.file("rich"), "--html", others.file("<b>rich</b>")}));
+        QVERIFY(watched->nextChange());
+
+        const QString text = QStringLiteral("cleaned \u2713 text\nwith two lines");
+        QVERIFY(runTask(watched->clipboard->writePlainText(text)));
+        const auto echo = watched->nextChange();
+        QVERIFY(echo);
+        QCOMPARE(echo->origin, ClipboardOrigin::Ours);
+        const auto ours = watched->read(*echo);
+        QVERIFY(ours);
+        QCOMPARE(ours->plainText, text);
+
+        QStringList types = QString::fromUtf8(OtherPrograms::output("wl-paste", {"--list-types"})).split('\n', Qt::SkipEmptyParts);
+        types.sort();
+        QCOMPARE(types, QStringList({"UTF8_STRING", "text/plain", "text/plain;charset=utf-8"}));
+        for (const QString &type : {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING"})
+            QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", type}), text.toUtf8());
+
+        // Another program's copy after ours is foreign again, and readable.
+        QVERIFY(others.own({"--text", others.file("after ours")}));
+        const auto foreign = watched->nextChange();
+        QVERIFY(foreign);
+        QCOMPARE(foreign->origin, ClipboardOrigin::Foreign);
+        QCOMPARE(watched->read(*foreign)->plainText, QStringLiteral("after ours"));
+    }
+
+    // Another program copies while our write is on its way: whichever the compositor took last,
+    // the last report names its origin and reads what the clipboard really holds.
+    void foreignCopyRacingOurWrite()
+    {
+        auto watched = watch();
+        QVERIFY(watched);
+        OtherPrograms others;
+        QProcess *owner = others.startOwner({"--text", others.file("theirs")});
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours"))) || owner->state() != QProcess::NotRunning);
+        QVERIFY(OtherPrograms::ready(owner));
+        QTest::qWait(300); // every report of the race has arrived
+        QVERIFY(!watched->listener.changes.isEmpty());
+        const ClipboardChange last = watched->listener.changes.constLast();
+        const auto snapshot = watched->read(last);
+        QVERIFY(snapshot && snapshot->plainText);
+        const QByteArray held = OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"});
+        QCOMPARE(snapshot->plainText->toUtf8(), held);
+        QCOMPARE(last.origin, held == "ours" ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign);
+    }
+
+    void primarySelectionIsIgnored()
+    {
+        auto watched = watch();
+        QVERIFY(watched);
+        OtherPrograms others;
+        QVERIFY(others.own({"--text", others.file("selected with the mouse"), "--primary"}));
+        QVERIFY(others.own({"--text", others.file("copied")}));
+        const auto change = watched->nextChange();
+        QVERIFY(change);
+        QCOMPARE(watched->read(*change)->plainText, QStringLiteral("copied"));
+        QTest::qWait(200);
+        QCOMPARE(watched->listener.changes.size(), 1);
+    }
+
+    void contentLeftAlone_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("image only") << QStringList{"--type", "image/png", "PNG"} << QString();
+        QTest::newRow("secret") << QStringList{"--text", "TEXT", "--secret"}
+                                << QStringLiteral("clipboard content is marked secret; leaving it alone");
+        QTest::newRow("oversized") << QStringList{"--fill", "70000"}
+                                   << QStringLiteral("clipboard text is larger than 65536 bytes; not reading it");
+        QTest::newRow("not UTF-8, cut off") << QStringList{"--text", "LATIN1"}
+                                           << QStringLiteral("clipboard text is not valid UTF-8; leaving it alone");
+        QTest::newRow("not UTF-8, inside") << QStringList{"--text", "BROKEN"}
+                                   << QStringLiteral("clipboard text is not valid UTF-8; leaving it alone");
+    }
+
+    void contentLeftAlone()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, logLine);
+        DataControlClipboard::Limits limits;
+        limits.sizeCap = 65536;
+        auto watched = watch(limits);
+        QVERIFY(watched);
+        OtherPrograms others;
+        const QHash<QString, QByteArray> files{
+            {"PNG", QByteArray("\x89PNG\r\n\x1a\n", 8)}, {"TEXT", "hunter2"}, {"LATIN1", "caf\xe9"}, {"BROKEN", "caf\xe9 au lait"}};
+        for (QString &argument : arguments) {
+            if (files.contains(argument))
+                argument = others.file(files.value(argument));
+        }
+        QVERIFY(others.own(arguments));
+        const auto change = watched->nextChange();
+        QVERIFY(change);
+        LogCapture log;
+        const auto snapshot = watched->read(*change);
+        QVERIFY(snapshot);
+        QVERIFY(!snapshot->plainText);
+        if (!logLine.isEmpty())
+            QCOMPARE(log.count(logLine), 1);
+    }
+
+    void routeIsDataControlWhereOffered()
+    {
+        LogCapture log;
+        const ClipboardBackend backend = createClipboardBackend();
+        QVERIFY(dynamic_cast<DataControlClipboard *>(backend.watcher.get()));
+        QCOMPARE(log.count("clipboard route: Wayland data-control, which the compositor offers"), 1);
+    }
+
+    void routeSaysSoWhereNothingIsOffered()
+    {
+        const QByteArray display = qgetenv("WAYLAND_DISPLAY");
+        qputenv("WAYLAND_DISPLAY", "/nonexistent/wayland-9");
+        LogCapture log;
+        const ClipboardBackend backend = createClipboardBackend();
+        qputenv("WAYLAND_DISPLAY", display);
+        QVERIFY(!dynamic_cast<DataControlClipboard *>(backend.watcher.get()));
+        QCOMPARE(log.count("clipboard route: Qt, since the Wayland compositor offers no data-control and no X11 "
+                           "display is reachable: this desktop gives background programs no clipboard access"),
+                 1);
+    }
+
+    // Last: it replaces the session's compositor.
+    void survivesTheCompositorRestarting()
+    {
+        LogCapture log;
+        auto watched = watch();
+        QVERIFY(watched);
+        QVERIFY(runCompositor("stop"));
+        const QString lost = QStringLiteral("lost the Wayland compositor; the clipboard is followed again once it is back");
+        QVERIFY(QTest::qWaitFor([&] { return log.count(lost) == 1; }, 5000));
+        QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("nowhere to go"))));
+        QTest::qWait(600); // a few reconnection attempts, which must not repeat the message
+        QVERIFY(runCompositor("start"));
+        QVERIFY(QTest::qWaitFor([&] { return log.count("reconnected to the Wayland compositor") == 1; }, 15000));
+        QCOMPARE(log.count(lost), 1);
+
+        OtherPrograms others;
+        QVERIFY(others.own({"--text", others.file("after the restart")}));
+        const auto change = watched->nextChange();
+        QVERIFY(change);
+        QCOMPARE(watched->read(*change)->plainText, QStringLiteral("after the restart"));
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours again"))));
+        QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"}), QByteArray("ours again"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TestDataControlClipboard test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_data_control_clipboard.moc"

@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+// data-control-owner: holds the Wayland clipboard with fixed content through the data-control
+// protocol and serves it to whoever asks, so tests and benchmarks can play an application that
+// copied something, with no window and no focus.
+//
+//   data-control-owner [--text FILE | --fill BYTES] [--html FILE] [--type MIME FILE]...
+//                      [--secret] [--hang] [--primary]
+//
+// --text offers text/plain;charset=utf-8, text/plain and UTF8_STRING; --fill makes that text
+// BYTES long without a file: byte i is '\n' when i % 64 == 63, else 'a' + i % 26. --html offers
+// text/html with its own content, --type any other type. --secret adds the password manager's
+// marker (x-kde-passwordManagerHint: secret). --hang accepts every request and never writes or
+// closes it. --primary sets the primary selection instead of the clipboard.
+//
+// Prints "ready" once the compositor has taken the selection, then serves requests until
+// another client takes it and exits 0. SIGTERM and SIGINT end it at once, also with status 0.
+
+#include "wlr-data-control-unstable-v1-client-protocol.h"
+
+#include <wayland-client.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdbool.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+struct content
+{
+    const char *mime_type;
+    char *bytes;
+    size_t size;
+};
+
+enum { MAX_CONTENTS = 16 };
+static struct content contents[MAX_CONTENTS];
+static int content_count;
+static bool hang;
+static bool cancelled;
+static struct wl_seat *seat;
+static struct zwlr_data_control_manager_v1 *manager;
+
+static void die(const char *message)
+{
+    fprintf(stderr, "data-control-owner: %s\n", message);
+    exit(2);
+}
+
+static void add_content(const char *mime_type, char *bytes, size_t size)
+{
+    if (content_count == MAX_CONTENTS)
+        die("too many types");
+    contents[content_count++] = (struct content){mime_type, bytes, size};
+}
+
+static char *read_file(const char *path, size_t *size)
+{
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        die("cannot open a content file");
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0)
+        die("cannot stat a content file");
+    char *bytes = malloc(info.st_size ? (size_t)info.st_size : 1);
+    if (!bytes || fread(bytes, 1, (size_t)info.st_size, file) != (size_t)info.st_size)
+        die("cannot read a content file");
+    fclose(file);
+    *size = (size_t)info.st_size;
+    return bytes;
+}
+
+static char *fill(size_t size)
+{
+    char *bytes = malloc(size ? size : 1);
+    if (!bytes)
+        die("out of memory");
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = i % 64 == 63 ? '\n' : (char)('a' + i % 26);
+    return bytes;
+}
+
+static void add_text(char *bytes, size_t size)
+{
+    add_content("text/plain;charset=utf-8", bytes, size);
+    add_content("text/plain", bytes, size);
+    add_content("UTF8_STRING", bytes, size);
+}
+
+// Writes the whole value, blocking: a reader that leaves ends the write with EPIPE.
+static void serve(int fd, const struct content *content)
+{
+    int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    size_t written = 0;
+    while (written < content->size) {
+        ssize_t wrote = write(fd, content->bytes + written, content->size - written);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            break;
+        written += (size_t)wrote;
+    }
+    close(fd);
+}
+
+static void on_send(void *data, struct zwlr_data_control_source_v1 *source, const char *mime_type, int32_t fd)
+{
+    (void)data;
+    (void)source;
+    if (hang)
+        return; // the descriptor stays open and silent until we exit
+    for (int i = 0; i < content_count; ++i) {
+        if (strcmp(contents[i].mime_type, mime_type) == 0) {
+            serve(fd, &contents[i]);
+            return;
+        }
+    }
+    close(fd);
+}
+
+static void on_cancelled(void *data, struct zwlr_data_control_source_v1 *source)
+{
+    (void)data;
+    (void)source;
+    cancelled = true;
+}
+
+static const struct zwlr_data_control_source_v1_listener source_listener = {on_send, on_cancelled};
+
+static void on_global(void *data, struct wl_registry *registry, uint32_t name, const char *interface, uint32_t version)
+{
+    (void)data;
+    if (strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0 && version >= 2 && !manager)
+        manager = wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, 2);
+    else if (strcmp(interface, wl_seat_interface.name) == 0 && !seat)
+        seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
+}
+
+static void on_global_removed(void *data, struct wl_registry *registry, uint32_t name)
+{
+    (void)data;
+    (void)registry;
+    (void)name;
+}
+
+static const struct wl_registry_listener registry_listener = {on_global, on_global_removed};
+
+static void on_signal(int signal)
+{
+    (void)signal;
+    _exit(0);
+}
+
+int main(int argc, char **argv)
+{
+    bool primary = false;
+    bool secret = false;
+    for (int i = 1; i < argc; ++i) {
+        const char *option = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (strcmp(option, "--text") == 0 && has_value) {
+            size_t size;
+            char *bytes = read_file(argv[++i], &size);
+            add_text(bytes, size);
+        } else if (strcmp(option, "--fill") == 0 && has_value) {
+            const size_t size = strtoull(argv[++i], NULL, 10);
+            add_text(fill(size), size);
+        } else if (strcmp(option, "--html") == 0 && has_value) {
+            size_t size;
+            char *bytes = read_file(argv[++i], &size);
+            add_content("text/html", bytes, size);
+        } else if (strcmp(option, "--type") == 0 && i + 2 < argc) {
+            const char *mime_type = argv[++i];
+            size_t size;
+            char *bytes = read_file(argv[++i], &size);
+            add_content(mime_type, bytes, size);
+        } else if (strcmp(option, "--secret") == 0) {
+            secret = true;
+        } else if (strcmp(option, "--hang") == 0) {
+            hang = true;
+        } else if (strcmp(option, "--primary") == 0) {
+            primary = true;
+        } else {
+            die("usage: data-control-owner [--text FILE | --fill BYTES] [--html FILE] [--type MIME FILE]... "
+                "[--secret] [--hang] [--primary]");
+        }
+    }
+    if (secret)
+        add_content("x-kde-passwordManagerHint", strdup("secret"), 6);
+
+    signal(SIGTERM, on_signal);
+    signal(SIGINT, on_signal);
+    signal(SIGPIPE, SIG_IGN);
+
+    struct wl_display *display = wl_display_connect(NULL);
+    if (!display)
+        die("no Wayland display");
+    struct wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registry_listener, NULL);
+    wl_display_roundtrip(display);
+    if (!manager || !seat)
+        die("the compositor offers no data-control");
+
+    struct zwlr_data_control_device_v1 *device = zwlr_data_control_manager_v1_get_data_device(manager, seat);
+    struct zwlr_data_control_source_v1 *source = zwlr_data_control_manager_v1_create_data_source(manager);
+    zwlr_data_control_source_v1_add_listener(source, &source_listener, NULL);
+    for (int i = 0; i < content_count; ++i)
+        zwlr_data_control_source_v1_offer(source, contents[i].mime_type);
+    if (primary)
+        zwlr_data_control_device_v1_set_primary_selection(device, source);
+    else
+        zwlr_data_control_device_v1_set_selection(device, source);
+    if (wl_display_roundtrip(display) < 0)
+        die("the compositor went away");
+    printf("ready\n");
+    fflush(stdout);
+
+    while (!cancelled && wl_display_dispatch(display) >= 0) {
+    }
+    return 0;
+}
