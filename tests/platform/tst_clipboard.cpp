@@ -141,6 +141,8 @@ private Q_SLOTS:
                                                  << std::optional<qsizetype>();
         QTest::newRow("xcb UTF-8 that is not") << QStringLiteral("xcb") << "invalid utf-8" << std::optional<QString>()
                                                << std::optional<qsizetype>();
+        QTest::newRow("xcb UTF-8 cut off at the end") << QStringLiteral("xcb") << "cut-off utf-8" << std::optional<QString>()
+                                                      << std::optional<qsizetype>();
         QTest::newRow("xcb 20,000 targets") << QStringLiteral("xcb") << "many targets" << std::optional(rich)
                                             << std::optional(richHtml);
         QTest::newRow("xcb answers 200 ms late") << QStringLiteral("xcb") << "slow" << std::optional(rich)
@@ -175,6 +177,10 @@ private Q_SLOTS:
             QVERIFY(external.own(QString(), QString(),
                                  {QStringLiteral("--target"), QStringLiteral("UTF8_STRING"),
                                   external.writeFile(QStringLiteral("invalid"), QByteArray("ab\xff\xfe"))}));
+        else if (kind == QLatin1String("cut-off utf-8"))
+            QVERIFY(external.own(QString(), QString(),
+                                 {QStringLiteral("--target"), QStringLiteral("UTF8_STRING"),
+                                  external.writeFile(QStringLiteral("cut"), QByteArray("caf\xc3"))}));
         else if (kind == QLatin1String("many targets"))
             QVERIFY(external.own(richText, richHtml, {QStringLiteral("--extra-targets"), QStringLiteral("20000")}));
         else if (kind == QLatin1String("slow"))
