@@ -6,6 +6,7 @@
 # Usage (inside tests/support/with-session x11+dbus or wayland+dbus): fennory_session.sh BIN_DIR SCENARIO
 set -euo pipefail
 bin=$1 scenario=$2
+owner_dir=$bin
 work=$FENNORY_TEST_ROOT
 settings=$XDG_CONFIG_HOME/fennory/settings.ini
 log=$work/fennory.log
@@ -31,19 +32,11 @@ own() {
   wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
 }
 
-# Copies TEXT twice and waits for Fennory to leave the trimmed text alone on the clipboard.
-copy_twice_and_expect() {
-  copy "$1" "<b>$1</b>"
-  copy "$1" "<b>$1</b>"
-  wait_until 5 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
-  [ "$(clipboard_text)" = "$2" ] || fail "clipboard holds [$(clipboard_text)], expected [$2]"
-}
-
 case $scenario in
   html_twice)
     setting show_main_window=false
     start_fennory
-    copy_twice_and_expect $'  Hello \n' 'Hello'
+    copy_twice_and_expect "$log" $'  Hello \n' 'Hello'
     wait_until 5 test "$(stored total_chars)" = 9 || fail "total_chars is [$(stored total_chars)], expected 9"
     grep -qF '>>> ---- Cleaning clipboard ---- from: 16 ---- to: 9   ' "$log" || fail "no cleaning line"
     grep -qF '!!! Clipboard just cleaned, ignoring this setData()' "$log" || fail "our own write was not recognised"
@@ -51,15 +44,16 @@ case $scenario in
   a_then_b)
     setting show_main_window=false
     start_fennory
-    copy_twice_and_expect ' first ' 'first'
+    copy_twice_and_expect "$log" ' first ' 'first'
     # The echo of the first clean must not swallow a real copy of the next text.
-    copy_twice_and_expect ' second ' 'second'
+    copy_twice_and_expect "$log" ' second ' 'second'
     wait_until 5 test "$(stored total_chars)" = 15 || fail "total_chars is [$(stored total_chars)], expected 15"
     ;;
   three_tries)
     setting show_main_window=false copy_tries=3
     start_fennory
     copy ' thrice ' '<b>thrice</b>'
+    wait_until 10 test "$(examined "$log")" -gt 0 || fail "the first copy was not seen"
     copy ' thrice ' '<b>thrice</b>'
     wait_until 5 grep -c 'Same clipboard' "$log" >/dev/null || fail "the second copy was not seen"
     has_html || fail "two copies were cleaned although three are needed"
@@ -72,7 +66,7 @@ case $scenario in
     pids+=($!)
     wait_until 10 grep -q ready "$work/server.out" || fail "notification server did not start"
     start_fennory
-    copy_twice_and_expect ' noted ' 'noted'
+    copy_twice_and_expect "$log" ' noted ' 'noted'
     wait_until 5 grep -q '7 characters cleaned.' "$work/notifications.jsonl" || fail "no notification was posted"
     grep -q 'Fennory Activated' "$work/notifications.jsonl" || fail "wrong notification title"
     ;;
@@ -83,7 +77,7 @@ case $scenario in
     pids+=($!)
     wait_until 10 grep -q ready "$work/manager.out" || fail "the clipboard manager did not start"
     start_fennory
-    copy_twice_and_expect ' kept ' 'kept'
+    copy_twice_and_expect "$log" ' kept ' 'kept'
     kill -TERM "$fennory"
     wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
     wait "$fennory" || fail "Fennory exited with status $?"
@@ -95,7 +89,7 @@ case $scenario in
     setting show_main_window=false
     start_fennory
     own ' frozen ' '<b>frozen</b>' --hang
-    copy_twice_and_expect ' thawed ' 'thawed'
+    copy_twice_and_expect "$log" ' thawed ' 'thawed'
     ;;
   second_launch_while_hung)
     # With a read that could wait a minute, a second launch is still answered and the next
@@ -107,7 +101,7 @@ case $scenario in
     status=0
     timeout 20 "$bin/Fennory" >"$work/second.log" 2>&1 || status=$?
     [ "$status" -eq 0 ] || fail "the second launch ended with status $status"
-    copy_twice_and_expect ' thawed ' 'thawed'
+    copy_twice_and_expect "$log" ' thawed ' 'thawed'
     ! grep -q 'did not answer' "$log" || fail "a read ran out of time instead of being given up"
     ;;
   one_copy_each)

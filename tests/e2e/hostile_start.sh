@@ -6,6 +6,7 @@
 # Usage (inside tests/support/with-session x11+dbus): hostile_start.sh BIN_DIR SCENARIO
 set -euo pipefail
 bin=$1 scenario=$2
+owner_dir=$bin
 work=$FENNORY_TEST_ROOT
 log=$work/fennory.log
 pids=()
@@ -14,14 +15,6 @@ trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' E
 fail() { echo "FAIL ($scenario): $*"; echo "--- Fennory's log:"; cat "$log" 2>/dev/null || true; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
 
-clipboard_text() { xclip -selection clipboard -o -t UTF8_STRING; }
-copy() { copy_with_owner "$bin/clipboard-owner" "$1" "<b>$1</b>"; }
-copy_twice_and_expect() {
-  copy "$1"
-  copy "$1"
-  wait_until 5 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
-  [ "$(clipboard_text)" = "$2" ] || fail "clipboard holds [$(clipboard_text)], expected [$2]"
-}
 lines() { grep -c -F -- "$1" "$log" || true; }
 
 # start_with_environment ENV-ARGS...: Fennory under `env ENV-ARGS`, from the work folder.
@@ -35,7 +28,7 @@ start_with_environment() {
 # Cleaning goes on without a usable home; each feature that needs files says once that it
 # runs without them, and nothing is written anywhere else instead.
 expect_run_without_files() {
-  copy_twice_and_expect ' homeless ' 'homeless'
+  copy_twice_and_expect "$log" ' homeless ' 'homeless'
   for feature in analytics 'cloud installation' 'crash reporting' 'remote configuration'; do
     [ "$(lines "$feature runs without its files")" = 1 ] || fail "no single line saying that $feature runs without files"
   done
@@ -61,7 +54,7 @@ case $scenario in
     ;;
   quit_on_hangup)
     start_fennory_program "$bin/Fennory" "$log"
-    copy_twice_and_expect ' kept ' 'kept'
+    copy_twice_and_expect "$log" ' kept ' 'kept'
     kill -HUP "$fennory"
     wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGHUP"
     wait "$fennory" || fail "Fennory exited with status $?"
@@ -75,7 +68,7 @@ case $scenario in
     # Start-up waited for such a bus for good.
     start_with_environment DBUS_SESSION_BUS_ADDRESS=unix:path="$work/silent-bus"
     [ "$(lines 'the session bus does not answer')" = 1 ] || fail "no single line about the silent bus"
-    copy_twice_and_expect ' unbussed ' 'unbussed'
+    copy_twice_and_expect "$log" ' unbussed ' 'unbussed'
     ;;
   *)
     fail "unknown scenario"

@@ -7,6 +7,7 @@
 #   single_instance.sh FENNORY CLIPBOARD_OWNER CLOSE_WINDOW SCENARIO
 set -euo pipefail
 fennory_bin=$1 owner_bin=$2 close_window=$3 scenario=$4
+owner_dir=$(dirname "$owner_bin")
 work=$FENNORY_TEST_ROOT
 settings=$XDG_CONFIG_HOME/fennory/settings.ini
 pids=()
@@ -45,7 +46,6 @@ close_main_window() {
   wait_until 10 window_hidden || fail "the window did not close"
 }
 
-copy() { copy_with_owner "$owner_bin" "$1" "<b>$1</b>"; }
 
 case $scenario in
   second_launch_reopens)
@@ -64,10 +64,7 @@ case $scenario in
     wait_until 10 window_shows || fail "the application did not show its window"
     close_main_window
     alive "$fennory" || fail "closing the window ended the program"
-    copy ' after closing '
-    copy ' after closing '
-    wait_until 5 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
-    [ "$(xclip -selection clipboard -o -t UTF8_STRING)" = 'after closing' ] || fail "the clipboard was not cleaned"
+    copy_twice_and_expect "$work/fennory.log" ' after closing ' 'after closing'
     alive "$fennory" || fail "the program ended"
     ;;
   stale_after_kill)

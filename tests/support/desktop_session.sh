@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Shell helpers for tests that drive the built Fennory from outside on a private display.
-# The sourcing script defines `fail MESSAGE`, the array `pids` (ended in its trap) and `work`.
+# The sourcing script defines `fail MESSAGE`, the array `pids` (ended in its trap), `work` and
+# `owner_dir`, the folder of the clipboard owners.
 
 # wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
 wait_until() {
@@ -40,4 +41,21 @@ copy_with_owner() {
   setsid "$1" --text "$work/copy.txt" --html "$work/copy.html" >"$out" 2>&1 &
   pids+=($!)
   wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
+}
+
+# examined LOG: how many copies Fennory has examined so far, by its log.
+examined() { grep -c -e 'New Clipboard' -e 'Same clipboard' "$1" || true; }
+
+# copy_twice_and_expect LOG TEXT EXPECTED: TEXT (with HTML) copied twice by the session's owner;
+# waits until Fennory leaves EXPECTED alone on the clipboard. The second copy comes once the
+# first was examined, as a person's comes tens of milliseconds later (back to back, the second
+# would replace the first before it was read).
+copy_twice_and_expect() {
+  local before
+  before=$(examined "$1")
+  copy_with_owner "$owner_dir/$clipboard_owner" "$2" "<b>$2</b>"
+  wait_until 20 test "$(examined "$1")" -gt "$before" || fail "the first copy was not examined"
+  copy_with_owner "$owner_dir/$clipboard_owner" "$2" "<b>$2</b>"
+  wait_until 5 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
+  [ "$(clipboard_text)" = "$3" ] || fail "clipboard holds [$(clipboard_text)], expected [$3]"
 }
