@@ -72,6 +72,8 @@ QCoro::Task<> XcbClipboard::start()
     if (!m_started) {
         m_started = true;
         selectOwnerReports(true);
+        // Only once the server has taken the subscription is every later copy reported.
+        m_connection->sync();
         qCInfo(lcPlatform) << "watching the clipboard (X11)";
     }
     co_return;

@@ -105,6 +105,8 @@ public:
     // The largest property value one request can carry, in bytes.
     quint32 maximumRequestBytes() const;
     bool broken() const { return m_broken; }
+    // Returns once the server has handled every request sent so far.
+    void sync();
 
     // Ends every wait in `scope` now.
     void giveUp(WaitScope &scope);
