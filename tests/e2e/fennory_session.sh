@@ -53,7 +53,7 @@ case $scenario in
     setting show_main_window=false copy_tries=3
     start_fennory
     copy ' thrice ' '<b>thrice</b>'
-    wait_until 10 test "$(examined "$log")" -gt 0 || fail "the first copy was not seen"
+    wait_until 10 examined_more_than "$log" 0 || fail "the first copy was not seen"
     copy ' thrice ' '<b>thrice</b>'
     wait_until 5 grep -c 'Same clipboard' "$log" >/dev/null || fail "the second copy was not seen"
     has_html || fail "two copies were cleaned although three are needed"

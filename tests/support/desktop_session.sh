@@ -45,17 +45,18 @@ copy_with_owner() {
 
 # examined LOG: how many copies Fennory has examined so far, by its log.
 examined() { grep -c -e 'New Clipboard' -e 'Same clipboard' "$1" || true; }
+# examined_more_than LOG COUNT: whether Fennory has examined more than COUNT copies by now.
+examined_more_than() { [ "$(examined "$1")" -gt "$2" ]; }
 
 # copy_twice_and_expect LOG TEXT EXPECTED: TEXT (with HTML) copied twice by the session's owner;
 # waits until Fennory leaves EXPECTED alone on the clipboard. The second copy comes once the
 # first was examined, as a person's comes tens of milliseconds later (back to back, the second
-# would replace the first before it was read). The wait is long: a Fennory started without a
-# font cache (no home) can be busy with its fonts for many seconds on a loaded machine.
+# would replace the first before it was read).
 copy_twice_and_expect() {
   local before
   before=$(examined "$1")
   copy_with_owner "$owner_dir/$clipboard_owner" "$2" "<b>$2</b>"
-  wait_until 40 test "$(examined "$1")" -gt "$before" || fail "the first copy was not examined"
+  wait_until 20 examined_more_than "$1" "$before" || fail "the first copy was not examined"
   copy_with_owner "$owner_dir/$clipboard_owner" "$2" "<b>$2</b>"
   wait_until 5 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
   [ "$(clipboard_text)" = "$3" ] || fail "clipboard holds [$(clipboard_text)], expected [$3]"
