@@ -203,10 +203,11 @@ private Q_SLOTS:
     {
         std::unique_ptr<Watched> watched = watchX11();
         QVERIFY(watched);
-        QString text;
-        text.reserve(8 << 20);
-        for (int line = 0; text.size() < (8 << 20); ++line)
-            text += QStringLiteral("line %1 — ünïcödé\n").arg(line);
+        // 16 MiB of UTF-8 in numbered lines, some characters two bytes long.
+        QByteArray utf8;
+        for (int line = 0; utf8.size() < (16 << 20); ++line)
+            utf8 += QStringLiteral("line %1 — ünïcödé\n").arg(line).toUtf8();
+        const QString text = QString::fromUtf8(utf8);
         ExternalClipboard external;
         QVERIFY(external.own(text, QStringLiteral("<p>") + text + QStringLiteral("</p>"),
                              {QStringLiteral("--incr-above"), QStringLiteral("65536")}));
