@@ -6,7 +6,6 @@
 #include "clipboard/wayland_connection.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
-#include "core/spawn.h"
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
@@ -146,13 +145,12 @@ void DataControlClipboard::reconnect()
 
 void DataControlClipboard::addListener(ClipboardListener *listener)
 {
-    if (!m_listeners.contains(listener))
-        m_listeners.append(listener);
+    m_listeners.add(listener);
 }
 
 void DataControlClipboard::removeListener(ClipboardListener *listener)
 {
-    m_listeners.removeAll(listener);
+    m_listeners.remove(listener);
 }
 
 QCoro::Task<> DataControlClipboard::start()
@@ -201,9 +199,7 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
     if (std::exchange(m_awaitingFirstSelection, false) || !m_started)
         return;
     const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin};
-    const auto listeners = m_listeners;
-    for (ClipboardListener *listener : listeners)
-        spawn(listener->onClipboardChanged(change), "clipboard change");
+    m_listeners.report(change);
 }
 
 void DataControlClipboard::onSend(Source *source, const char *, int fd)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "clipboard/clipboard_listeners.h"
 #include "clipboard/clipboard_watcher.h"
 #include "clipboard/pipe_transfer.h"
 #include "clipboard/rich_clipboard.h"
@@ -119,7 +120,7 @@ private:
     std::unique_ptr<Ownership> m_current;
     std::unique_ptr<Source> m_source; // live while it holds the clipboard
     QList<PipeReader *> m_reads;
-    QList<ClipboardListener *> m_listeners;
+    ClipboardListeners m_listeners;
     bool m_started = false;
     bool m_awaitingFirstSelection = false; // the clipboard as found on binding, not a change
     quint64 m_lastId = 0;

@@ -4,7 +4,6 @@
 #include "clipboard/html_length.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
-#include "core/spawn.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -34,13 +33,12 @@ static bool offersText(const QStringList &formats)
 
 void QtClipboard::addListener(ClipboardListener *listener)
 {
-    if (!m_listeners.contains(listener))
-        m_listeners.append(listener);
+    m_listeners.add(listener);
 }
 
 void QtClipboard::removeListener(ClipboardListener *listener)
 {
-    m_listeners.removeAll(listener);
+    m_listeners.remove(listener);
 }
 
 QCoro::Task<> QtClipboard::start()
@@ -63,16 +61,8 @@ void QtClipboard::onDataChanged()
 {
     const ClipboardChange change{++m_latestChange, clock().monotonicMicroseconds(), ClipboardOrigin::Unknown};
     // Queued: our own write emits dataChanged inside the write call, and its report must reach
-    // the listeners as a later, separate change. The list is copied when the report goes out,
-    // since a listener may detach itself while a report is being handled.
-    QMetaObject::invokeMethod(
-        this,
-        [this, change] {
-            const auto listeners = m_listeners;
-            for (ClipboardListener *listener : listeners)
-                spawn(listener->onClipboardChanged(change), "clipboard change");
-        },
-        Qt::QueuedConnection);
+    // the listeners as a later, separate change.
+    QMetaObject::invokeMethod(this, [this, change] { m_listeners.report(change); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<std::optional<ClipboardSnapshot>> QtClipboard::read(ClipboardChange change)

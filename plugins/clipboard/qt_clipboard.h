@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "clipboard/clipboard_listeners.h"
 #include "clipboard/clipboard_watcher.h"
 #include "clipboard/rich_clipboard.h"
 
-#include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QStringList>
@@ -32,7 +32,7 @@ public:
 private:
     void onDataChanged();
 
-    QList<ClipboardListener *> m_listeners;
+    ClipboardListeners m_listeners;
     QMetaObject::Connection m_connection;
     quint64 m_latestChange = 0;
 };

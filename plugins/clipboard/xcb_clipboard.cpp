@@ -3,7 +3,6 @@
 
 #include "core/clock.h"
 #include "core/debug_log.h"
-#include "core/spawn.h"
 
 #include <QCoreApplication>
 
@@ -47,13 +46,12 @@ XcbClipboard::~XcbClipboard() = default;
 
 void XcbClipboard::addListener(ClipboardListener *listener)
 {
-    if (!m_listeners.contains(listener))
-        m_listeners.append(listener);
+    m_listeners.add(listener);
 }
 
 void XcbClipboard::removeListener(ClipboardListener *listener)
 {
-    m_listeners.removeAll(listener);
+    m_listeners.remove(listener);
 }
 
 void XcbClipboard::selectOwnerReports(bool on)
@@ -113,9 +111,7 @@ void XcbClipboard::onOwnerChanged(xcb_window_t owner, xcb_timestamp_t since)
 
     const ClipboardChange change{m_lastId, clock().monotonicMicroseconds(),
                                  owner == m_connection->window() ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign};
-    const auto listeners = m_listeners;
-    for (ClipboardListener *listener : listeners)
-        spawn(listener->onClipboardChanged(change), "clipboard change");
+    m_listeners.report(change);
 }
 
 QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange change)

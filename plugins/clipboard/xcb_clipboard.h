@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "clipboard/clipboard_listeners.h"
 #include "clipboard/clipboard_watcher.h"
 #include "clipboard/rich_clipboard.h"
 #include "clipboard/xcb_connection.h"
@@ -66,7 +67,7 @@ private:
     Limits m_limits;
     XcbSelectionReader m_reader;
     XcbSelectionOwner m_owner;
-    QList<ClipboardListener *> m_listeners;
+    ClipboardListeners m_listeners;
     bool m_started = false;
     quint64 m_lastId = 0;
     // The latest ownerships, newest last, all by the same owner window: the ones still readable.
