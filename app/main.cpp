@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "main.h"
 
+#include "app_shell.h"
 #include "cloud_core/cloud_core.h"
 #include "controllers/remoteconfig_controller.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
-#include "crash_reporting/guarded_application.h"
+#include "crash_reporting/ui_errors.h"
+#include "engine_view.h"
 #include "firebase_options.h"
 #include "my_app.h"
-#include "app_shell.h"
-#include "engine_view.h"
 #include "services/notifications.h"
 #include "services/setting_service.h"
 

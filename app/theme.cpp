@@ -1,56 +1,35 @@
 // SPDX-License-Identifier: MIT
 #include "theme.h"
 
+#include "core/plugin_registry.h"
 #include "core/spawn.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QCoroDBus>
-#include <QDBusVariant>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
 
 namespace fennory {
 
-namespace {
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString portalInterface = QStringLiteral("org.freedesktop.portal.Settings");
-const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
-const QString colorSchemeKey = QStringLiteral("color-scheme");
-
-// Portals wrap the value of Read in one or two variants, depending on their version.
-QVariant unwrap(QVariant value)
+static Brightness brightnessOf(Appearance appearance)
 {
-    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
-} // namespace
-
-AppTheme::AppTheme()
-{
-    m_brightness = paletteBrightness();
-    qApp->installEventFilter(this);
+    return appearance == Appearance::dark ? Brightness::Dark : Brightness::Light;
 }
 
-QCoro::Task<> AppTheme::followPortal()
+QCoro::Task<> AppTheme::followDesktop(std::shared_ptr<NativeToolkit> toolkit)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        co_return;
-    bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onPortalSettingChanged(QString, QString, QDBusVariant)));
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface,
-                                                       QStringLiteral("Read"));
-    read << appearanceGroup << colorSchemeKey;
     QPointer<AppTheme> self(this);
-    const QDBusMessage reply = co_await bus.asyncCall(read);
-    // No portal, or one without the setting: the palette keeps deciding.
-    if (self && reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-        self->applyColorScheme(reply.arguments().constFirst());
+    const Appearance now = co_await toolkit->appearance();
+    if (self)
+        setBrightness(brightnessOf(now));
+    co_await toolkit->followAppearance([self](Appearance appearance) {
+        if (self)
+            self->setBrightness(brightnessOf(appearance));
+    });
+}
+
+// The registered toolkit, looked up inside the task so that a missing one is logged by spawn.
+static QCoro::Task<> followRegisteredToolkit(std::shared_ptr<AppTheme> theme)
+{
+    co_await theme->followDesktop(platform<NativeToolkit>());
 }
 
 void AppTheme::setBrightness(Brightness brightness)
@@ -97,42 +76,10 @@ QPalette AppTheme::palette() const
     return palette;
 }
 
-void AppTheme::onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
-{
-    if (group == appearanceGroup && key == colorSchemeKey)
-        applyColorScheme(value.variant());
-}
-
-void AppTheme::applyColorScheme(const QVariant &value)
-{
-    // 1 asks for dark, 2 for light, 0 states no preference.
-    const uint scheme = unwrap(value).toUInt();
-    m_portalDecides = scheme == 1 || scheme == 2;
-    if (scheme == 1)
-        setBrightness(Brightness::Dark);
-    else if (scheme == 2)
-        setBrightness(Brightness::Light);
-    else
-        setBrightness(paletteBrightness());
-}
-
-Brightness AppTheme::paletteBrightness() const
-{
-    const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    return window.lightness() < 128 ? Brightness::Dark : Brightness::Light;
-}
-
-bool AppTheme::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && !m_portalDecides)
-        setBrightness(paletteBrightness());
-    return QObject::eventFilter(watched, event);
-}
-
 const Provider<std::shared_ptr<AppTheme>> themeProvider{
     [](ProviderContainer &) {
         auto theme = std::make_shared<AppTheme>();
-        spawn(theme->followPortal(), "reading the desktop's colour scheme");
+        spawn(followRegisteredToolkit(theme), "reading the desktop's colour scheme");
         return theme;
     }};
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controllers/provider_container.h"
+#include "native_toolkit/native_toolkit.h"
 
 #include <QColor>
 #include <QPalette>
@@ -9,24 +10,20 @@
 #include <QObject>
 #include <memory>
 
-class QDBusVariant;
-
 namespace fennory {
 
 enum class ThemeMode { System, Light, Dark };
 enum class Brightness { Light, Dark };
 
 // The theme the windows follow. The mode stays "follow the system"; the brightness it resolves
-// to comes from the desktop portal's colour-scheme setting and, where the portal has no
-// preference or is missing, from the lightness of the palette.
+// to is the appearance the native toolkit reads from the desktop.
 class AppTheme : public QObject
 {
     Q_OBJECT
 public:
-    AppTheme();
-
-    // Listens to the desktop portal and asks it for the current colour scheme.
-    QCoro::Task<> followPortal();
+    // Takes the desktop's appearance now and follows its changes; ends once the desktop's
+    // stated preference has been read.
+    QCoro::Task<> followDesktop(std::shared_ptr<NativeToolkit> toolkit);
 
     ThemeMode mode() const { return ThemeMode::System; }
     Brightness brightness() const { return m_brightness; }
@@ -45,16 +42,8 @@ public:
 Q_SIGNALS:
     void changed();
 
-private Q_SLOTS:
-    void onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
-
 private:
-    void applyColorScheme(const QVariant &value);
-    Brightness paletteBrightness() const;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     Brightness m_brightness = Brightness::Light;
-    bool m_portalDecides = false;
 };
 
 extern const Provider<std::shared_ptr<AppTheme>> themeProvider;

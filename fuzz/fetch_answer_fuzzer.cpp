@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The remote configuration's fetch answer on any body: values or a clean refusal, never more.
+#include "fetch_answer.h"
 #include "fuzz_input.h"
-#include "remote_config/fetch_answer.h"
 
 #include "core/platform_error.h"
 

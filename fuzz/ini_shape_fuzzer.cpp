@@ -2,7 +2,7 @@
 // The settings file's shape check on any content: it must answer, and what it accepts is text
 // QSettings reads without a NUL or a broken UTF-8 sequence.
 #include "fuzz_input.h"
-#include "preferences/ini_shape.h"
+#include "ini_shape.h"
 
 using namespace fennory;
 

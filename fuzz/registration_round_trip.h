@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fuzz_input.h"
-#include "launch_at_login/registration_documents.h"
+#include "registration_documents.h"
 #include "registration_readers.h"
 
 #include "core/platform_error.h"

@@ -2,7 +2,7 @@
 // The strict value parser against a reference: exactly an optional sign and ASCII digits in 64
 // bits make an integer, exactly "true" and "false" a boolean.
 #include "fuzz_input.h"
-#include "preferences/strict_values.h"
+#include "strict_values.h"
 
 #include <charconv>
 #include <string_view>

@@ -4,8 +4,8 @@
 #include "main_app_window.h"
 
 #include "application_exit/application_exit.h"
+#include "bring_to_front.h"
 #include "core/plugin_registry.h"
-#include "window_service/bring_to_front.h"
 
 #include <QApplication>
 #include <QWidget>

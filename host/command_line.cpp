@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "command_line.h"
 
+#include "build_info.h"
 #include "single_instance.h"
 
 #include <QCommandLineParser>

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "main.h"
-#include "blurry_container_view_controller.h"
-#include "engine_view.h"
+
 #include "app_delegate.h"
+#include "blurry_container_view_controller.h"
+#include "build_info.h"
 #include "command_line.h"
+#include "engine_view.h"
 #include "main_app_window.h"
 #include "session_bus_probe.h"
 #include "single_instance.h"
@@ -13,7 +15,7 @@
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
 
-#include "crash_reporting/guarded_application.h"
+#include "guarded_application.h"
 
 #include <QApplication>
 
@@ -30,7 +32,7 @@ int main(int argc, char *argv[])
     fennory::GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fennory"));
     QApplication::setOrganizationDomain(QStringLiteral("fennory.org"));
-    QApplication::setDesktopFileName(QStringLiteral("org.fennory.Fennory"));
+    QApplication::setDesktopFileName(QStringLiteral(FENNORY_APP_ID));
 
     // A second launch only brings the running instance's window back.
     SingleInstance instance;

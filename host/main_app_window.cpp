@@ -3,7 +3,7 @@
 
 #include "blurry_container_view_controller.h"
 #include "plugin_registration.h"
-#include "window_service/widget_window_service.h"
+#include "widget_window_service.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "single_instance.h"
 
+#include "build_info.h"
 #include "core/debug_log.h"
 
 #include <QDeadlineTimer>
@@ -14,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static const auto kName = QStringLiteral("org.fennory.Fennory");
+static const auto kName = QStringLiteral(FENNORY_APP_ID);
 static const QByteArray kReopen = "reopen\n";
 static const QByteArray kQuit = "quit\n";
 static const QByteArray kAcknowledged = "ok\n";

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "analytics_client/local_analytics_client.h"
+#include "local_analytics_client.h"
 
 #include "cloud_core/cloud_core.h"
-#include "cloud_core/cloud_files.h"
-#include "cloud_core/endpoints.h"
-#include "cloud_core/http_exchange.h"
+#include "cloud_files.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/platform_error.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
 #include "core/xdg_paths.h"
+#include "endpoints.h"
+#include "http_exchange.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "app_info/compiled_app_info.h"
+#include "compiled_app_info.h"
+
+#include "build_info.h"
 
 namespace fennory {
 
 QCoro::Task<AppInformation> CompiledAppInfo::information()
 {
-    co_return AppInformation{QStringLiteral("Fennory"), QStringLiteral(FENNORY_VERSION),
+    co_return AppInformation{QStringLiteral(FENNORY_APP_NAME), QStringLiteral(FENNORY_VERSION),
                              QStringLiteral(FENNORY_BUILD_NUMBER)};
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "application_exit/quit_application_exit.h"
+#include "quit_application_exit.h"
 
 #include "core/debug_log.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard/clipboard_backend.h"
+#include "clipboard_backend.h"
 
-#include "clipboard/data_control_clipboard.h"
-#include "clipboard/qt_clipboard.h"
-#include "clipboard/xcb_clipboard.h"
 #include "core/debug_log.h"
+#include "data_control_clipboard.h"
+#include "qt_clipboard.h"
+#include "xcb_clipboard.h"
 
 namespace fennory {
 

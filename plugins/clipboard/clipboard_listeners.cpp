@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard/clipboard_listeners.h"
+#include "clipboard_listeners.h"
 
 #include "core/spawn.h"
 

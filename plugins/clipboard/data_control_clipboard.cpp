@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard/data_control_clipboard.h"
+#include "data_control_clipboard.h"
 
-#include "clipboard/html_length.h"
-#include "clipboard/pipe_transfer.h"
-#include "clipboard/wayland_connection.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
+#include "html_length.h"
+#include "pipe_transfer.h"
+#include "wayland_connection.h"
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "clipboard/clipboard_listeners.h"
 #include "clipboard/clipboard_watcher.h"
-#include "clipboard/pipe_transfer.h"
 #include "clipboard/rich_clipboard.h"
+#include "clipboard_listeners.h"
+#include "pipe_transfer.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard/html_length.h"
+#include "html_length.h"
 
 namespace fennory {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard/pipe_transfer.h"
+#include "pipe_transfer.h"
 
 #include <QCoro/QCoroSignal>
 #include <QSocketNotifier>

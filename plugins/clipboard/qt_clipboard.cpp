@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard/qt_clipboard.h"
+#include "qt_clipboard.h"
 
-#include "clipboard/html_length.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
+#include "html_length.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "clipboard/clipboard_listeners.h"
 #include "clipboard/clipboard_watcher.h"
 #include "clipboard/rich_clipboard.h"
+#include "clipboard_listeners.h"
 
 #include <QMetaObject>
 #include <QObject>

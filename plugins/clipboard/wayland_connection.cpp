@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard/wayland_connection.h"
+#include "wayland_connection.h"
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard/xcb_clipboard.h"
+#include "xcb_clipboard.h"
 
 #include "core/clock.h"
 #include "core/debug_log.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "clipboard/clipboard_listeners.h"
 #include "clipboard/clipboard_watcher.h"
 #include "clipboard/rich_clipboard.h"
-#include "clipboard/xcb_connection.h"
-#include "clipboard/xcb_selection_owner.h"
-#include "clipboard/xcb_selection_reader.h"
+#include "clipboard_listeners.h"
+#include "xcb_connection.h"
+#include "xcb_selection_owner.h"
+#include "xcb_selection_reader.h"
 
 #include <QList>
 #include <QObject>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard/xcb_connection.h"
+#include "xcb_connection.h"
 
 #include "core/debug_log.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard/xcb_selection_owner.h"
+#include "xcb_selection_owner.h"
 
 #include "core/debug_log.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "clipboard/xcb_connection.h"
+#include "xcb_connection.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

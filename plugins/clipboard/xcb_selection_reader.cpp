@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "clipboard/xcb_selection_reader.h"
+#include "xcb_selection_reader.h"
 
-#include "clipboard/html_length.h"
 #include "core/debug_log.h"
+#include "html_length.h"
 
 #include <QStringDecoder>
 

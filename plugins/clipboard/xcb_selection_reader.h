@@ -2,7 +2,7 @@
 #pragma once
 
 #include "clipboard/rich_clipboard.h"
-#include "clipboard/xcb_connection.h"
+#include "xcb_connection.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cloud_core/cloud_core.h"
 
+#include "build_info.h"
+
 #include <QRegularExpression>
 
 namespace fennory {

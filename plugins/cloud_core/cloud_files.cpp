@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cloud_core/cloud_files.h"
+#include "cloud_files.h"
 
 #include "core/xdg_paths.h"
 

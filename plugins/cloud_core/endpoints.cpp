@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cloud_core/endpoints.h"
+#include "endpoints.h"
 
 #include "core/platform_error.h"
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "cloud_core/firebase_cloud_core.h"
+#include "firebase_cloud_core.h"
 
-#include "cloud_core/cloud_files.h"
-#include "cloud_core/endpoints.h"
-#include "cloud_core/http_exchange.h"
+#include "cloud_files.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/platform_error.h"
+#include "endpoints.h"
+#include "http_exchange.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cloud_core/http_exchange.h"
+#include "http_exchange.h"
 
 #include "core/platform_error.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "crash_reporting/guarded_application.h"
+#include "guarded_application.h"
 
 #include "core/debug_log.h"
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "crash_reporting/local_crash_reporting.h"
+#include "local_crash_reporting.h"
 
-#include "cloud_core/cloud_files.h"
+#include "build_info.h"
+#include "cloud_files.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/xdg_paths.h"
-#include "crash_reporting/guarded_application.h"
+#include "guarded_application.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,24 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "launch_at_login/launch_at_login_backend.h"
+#include "launch_at_login_backend.h"
 
 #include "core/atomic_file.h"
 #include "core/debug_log.h"
 #include "core/platform_error.h"
-#include "launch_at_login/launch_agent_plist.h"
-#include "launch_at_login/xdg_autostart.h"
 
 #include <QFileInfo>
 
 namespace fennory {
-
-std::shared_ptr<LaunchAtLogin> createLaunchAtLogin()
-{
-#ifdef Q_OS_MACOS
-    return std::make_shared<LaunchAgentPlist>();
-#else
-    return std::make_shared<XdgAutostart>();
-#endif
-}
 
 void writeRegistration(const QString &path, const QByteArray &content, const QString &call)
 {

@@ -9,7 +9,7 @@
 namespace fennory {
 
 // The registration this platform's login session reads: a launch agent on macOS, an XDG
-// autostart entry elsewhere.
+// autostart entry elsewhere (each platform's folder defines it).
 std::shared_ptr<LaunchAtLogin> createLaunchAtLogin();
 
 // Shared by both registrations. Each throws PlatformError naming `call` when it fails.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "launch_at_login/registration_documents.h"
+#include "registration_documents.h"
 
 #include "core/platform_error.h"
 

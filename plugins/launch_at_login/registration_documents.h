@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "build_info.h"
 #include "launch_at_login/launch_at_login.h"
 
 #include <QByteArray>
@@ -8,7 +9,7 @@
 namespace fennory {
 
 // The application id an autostart entry is named after and shows its icon by.
-inline const QString kAutostartAppId = QStringLiteral("org.fennory.Fennory");
+inline const QString kAutostartAppId = QStringLiteral(FENNORY_APP_ID);
 
 // Refuses a configuration no registration file can carry: no name, an executable that is not an
 // absolute path, or control characters other than tab, line feed and carriage return.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "native_toolkit/appearance.h"
+#include "appearance.h"
 
 #include <QPalette>
 
@@ -7,9 +7,7 @@ namespace fennory {
 
 Appearance appearanceOf(const QPalette &palette)
 {
-    const int background = palette.color(QPalette::Active, QPalette::Window).lightness();
-    const int text = palette.color(QPalette::Active, QPalette::WindowText).lightness();
-    return background < text ? Appearance::dark : Appearance::light;
+    return palette.color(QPalette::Active, QPalette::Window).lightness() < 128 ? Appearance::dark : Appearance::light;
 }
 
 } // namespace fennory

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "native_toolkit/native_toolkit.h"
+
 class QPalette;
 
 namespace fennory {
 
-enum class Appearance { light, dark };
-
-// Qt 6.4 has no colour-scheme hint, so the appearance is read off the palette: dark when the
-// window background is darker than the text drawn on it. Themes that only tint their colours
-// still come out right, as the text always contrasts with its background.
+// Qt 6.4 has no colour-scheme hint, so without a stated preference the appearance is read off
+// the palette: dark when the window background is in the darker half of lightness.
 Appearance appearanceOf(const QPalette &palette);
 
 } // namespace fennory

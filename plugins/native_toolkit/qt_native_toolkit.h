@@ -3,14 +3,36 @@
 
 #include "native_toolkit/native_toolkit.h"
 
+#include <QObject>
+#include <optional>
+
+class QDBusVariant;
+
 namespace fennory {
 
-// The desktop's look as Qt's platform theme hands it to the application palette.
-class QtNativeToolkit : public NativeToolkit
+// The desktop's look: the colour scheme the desktop portal's settings state (freedesktop's
+// org.freedesktop.appearance color-scheme) and, where it states none or there is no portal,
+// the application palette as Qt's platform theme fills it.
+class QtNativeToolkit : public QObject, public NativeToolkit
 {
+    Q_OBJECT
 public:
     QCoro::Task<Appearance> appearance() override;
+    QCoro::Task<> followAppearance(std::function<void(Appearance)> changed) override;
     QCoro::Task<QColor> accentColour() override;
+
+private Q_SLOTS:
+    void onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+
+private:
+    Appearance current() const;
+    void applyColorScheme(const QVariant &value);
+    void announce();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The portal's stated preference; none while it states none or has not been read.
+    std::optional<Appearance> m_stated;
+    std::function<void(Appearance)> m_changed;
 };
 
 } // namespace fennory

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "notifications/freedesktop_notifications.h"
+#include "freedesktop_notifications.h"
 
+#include "build_info.h"
 #include "core/debug_log.h"
 
 #include <QCoro/QCoroDBus>
@@ -64,7 +65,7 @@ QCoro::Task<> FreedesktopNotifications::post(int id, QString title, QString body
     const quint64 clearsBefore = m_clears;
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral(FENNORY_APP_ID)}};
     const QDBusPendingCall call = callServer("Notify",
-                                             {QStringLiteral("Fennory"), 0u, QStringLiteral(FENNORY_APP_ID), title,
+                                             {QStringLiteral(FENNORY_APP_NAME), 0u, QStringLiteral(FENNORY_APP_ID), title,
                                               body, QStringList(), hints, -1});
     // The object may be gone by the time the server answers.
     const QPointer<FreedesktopNotifications> self(this);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "preferences/ini_shape.h"
+#include "ini_shape.h"
 
 #include <QStringDecoder>
 #include <QStringList>

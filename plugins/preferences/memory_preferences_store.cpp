@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "preferences/memory_preferences_store.h"
+#include "memory_preferences_store.h"
 
 namespace fennory {
 

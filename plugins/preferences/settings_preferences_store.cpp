@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "preferences/settings_preferences_store.h"
+#include "settings_preferences_store.h"
 
 #include "core/debug_log.h"
-#include "core/xdg_paths.h"
-#include "preferences/ini_shape.h"
-#include "preferences/strict_values.h"
+#include "ini_shape.h"
+#include "strict_values.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDateTime>
@@ -12,16 +11,6 @@
 #include <QFile>
 
 namespace fennory {
-
-std::shared_ptr<SettingsPreferencesStore> SettingsPreferencesStore::forCurrentUser()
-{
-#ifdef Q_OS_MACOS
-    return std::make_shared<SettingsPreferencesStore>(QStringLiteral("org.fennory.Fennory"), QSettings::NativeFormat);
-#else
-    return std::make_shared<SettingsPreferencesStore>(configHome() + QStringLiteral("/fennory/settings.ini"),
-                                                      QSettings::IniFormat);
-#endif
-}
 
 SettingsPreferencesStore::SettingsPreferencesStore(QString path, QSettings::Format format)
     : m_path(std::move(path))

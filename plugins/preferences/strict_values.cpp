@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "preferences/strict_values.h"
+#include "strict_values.h"
 
 namespace fennory {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "remote_config/fetch_answer.h"
+#include "fetch_answer.h"
 
 #include "core/platform_error.h"
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "remote_config/firebase_remote_config.h"
+#include "firebase_remote_config.h"
 
 #include "cloud_core/cloud_core.h"
-#include "cloud_core/cloud_files.h"
-#include "cloud_core/endpoints.h"
-#include "cloud_core/http_exchange.h"
+#include "cloud_files.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/platform_error.h"
 #include "core/plugin_registry.h"
-#include "preferences/strict_values.h"
-#include "remote_config/fetch_answer.h"
+#include "endpoints.h"
+#include "fetch_answer.h"
+#include "http_exchange.h"
+#include "strict_values.h"
 
 #include <QCoro/QCoroTimer>
 #include <QFile>

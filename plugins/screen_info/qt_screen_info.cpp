@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screen_info/qt_screen_info.h"
+#include "qt_screen_info.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "status_bar/panel_icon.h"
+#include "panel_icon.h"
 
 #include <QPainter>
 

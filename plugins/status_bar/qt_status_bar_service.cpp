@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "status_bar/qt_status_bar_service.h"
+#include "qt_status_bar_service.h"
 
+#include "bring_to_front.h"
 #include "core/debug_log.h"
 #include "core/platform_error.h"
-#include "status_bar/panel_icon.h"
-#include "status_bar/status_notifier_item.h"
-#include "window_service/bring_to_front.h"
+#include "panel_icon.h"
+#include "status_notifier_item.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -29,14 +29,12 @@ static QString eventName(QSystemTrayIcon::ActivationReason reason)
 }
 
 QtStatusBarService::QtStatusBarService(QWidget *mainWindow)
-    : m_mainWindow(mainWindow)
+    : m_mainWindow(mainWindow, QStringLiteral("status bar"))
 {
 }
 
 QWidget &QtStatusBarService::window()
 {
-    if (!m_mainWindow)
-        throw PlatformError(QStringLiteral("status bar"), QStringLiteral("the main window is gone"));
     return *m_mainWindow;
 }
 

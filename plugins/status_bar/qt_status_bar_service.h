@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/window_reference.h"
 #include "status_bar/status_bar_service.h"
 
 #include <QMenu>
@@ -58,7 +59,7 @@ private:
 #endif
     void deliverSelection(int menuId, int index);
 
-    QPointer<QWidget> m_mainWindow;
+    WindowReference<QWidget> m_mainWindow;
     QPointer<QSystemTrayIcon> m_icon;
     QPointer<StatusNotifierItem> m_item;
     std::map<int, QPointer<QMenu>> m_menus;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "status_bar/status_notifier_item.h"
+#include "status_notifier_item.h"
 
 #include "core/debug_log.h"
 

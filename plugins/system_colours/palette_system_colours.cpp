@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "system_colours/palette_system_colours.h"
+#include "palette_system_colours.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "url_opener/desktop_url_opener.h"
+#include "desktop_url_opener.h"
 
 #include "core/debug_log.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "window_service/bring_to_front.h"
+#include "bring_to_front.h"
 
 #include <QWidget>
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "window_service/widget_window_service.h"
+#include "widget_window_service.h"
 
+#include "bring_to_front.h"
 #include "core/next_turn.h"
-#include "core/platform_error.h"
 #include "core/spawn.h"
-#include "window_service/bring_to_front.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,14 +11,12 @@
 namespace fennory {
 
 WidgetWindowService::WidgetWindowService(QWidget *window)
-    : m_window(window)
+    : m_window(window, QStringLiteral("window service"))
 {
 }
 
 QWidget &WidgetWindowService::window()
 {
-    if (!m_window)
-        throw PlatformError(QStringLiteral("window service"), QStringLiteral("the main window is gone"));
     return *m_window;
 }
 
@@ -50,8 +47,8 @@ QCoro::Task<> WidgetWindowService::focus()
 
 void WidgetWindowService::hiddenAtLaunch()
 {
-    if (!m_launchSettled && m_window && m_window->isVisible())
-        m_window->hide();
+    if (QWidget *shown = m_window.get(); !m_launchSettled && shown && shown->isVisible())
+        shown->hide();
 }
 
 void WidgetWindowService::apply(const WindowOptions &options)

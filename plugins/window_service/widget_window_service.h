@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/window_reference.h"
 #include "window_service/window_service.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -32,7 +32,7 @@ private:
     QWidget &window();
     void apply(const WindowOptions &options);
 
-    QPointer<QWidget> m_window;
+    WindowReference<QWidget> m_window;
     bool m_launchSettled = false;
 };
 

@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "window_utilities/widget_window_utilities.h"
-
-#include "core/platform_error.h"
+#include "widget_window_utilities.h"
 
 namespace fennory {
 
 WidgetWindowUtilities::WidgetWindowUtilities(QWidget *window)
-    : m_window(window)
+    : m_window(window, QStringLiteral("window utilities"))
 {
 }
 
 QWidget &WidgetWindowUtilities::window()
 {
-    if (!m_window)
-        throw PlatformError(QStringLiteral("window utilities"), QStringLiteral("the main window is gone"));
     return *m_window;
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/window_reference.h"
 #include "window_utilities/window_utilities.h"
 
-#include <QPointer>
 #include <QWidget>
 
 namespace fennory {
@@ -22,7 +22,7 @@ public:
 private:
     QWidget &window();
 
-    QPointer<QWidget> m_window;
+    WindowReference<QWidget> m_window;
 };
 
 } // namespace fennory

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cloud/cloud_test_support.h"
 
+#include "build_info.h"
+
 fennory::FirebaseOptions testProject()
 {
     fennory::FirebaseOptions options;
@@ -10,7 +12,7 @@ fennory::FirebaseOptions testProject()
     options.projectId = QStringLiteral("fennory-test");
     options.storageBucket = QStringLiteral("fennory-test.appspot.com");
     options.oauthClientId = QStringLiteral("123456789012-test.apps.googleusercontent.com");
-    options.bundleId = QStringLiteral("org.fennory.Fennory");
+    options.bundleId = QStringLiteral(FENNORY_APP_ID);
     options.analyticsApiSecret = QStringLiteral("mp-secret-for-tests");
     return options;
 }

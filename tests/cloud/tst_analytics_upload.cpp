@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The analytics client's file and its upload to a scripted Measurement Protocol endpoint on
 // 127.0.0.1.
-#include "analytics_client/local_analytics_client.h"
 #include "cloud/cloud_test_support.h"
-#include "cloud_core/firebase_cloud_core.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
+#include "firebase_cloud_core.h"
+#include "local_analytics_client.h"
 #include "services/analytics.h"
 #include "support/fakes.h"
 #include "support/file_size_limit.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The cloud project's options, installation ids and service addresses.
 #include "cloud/cloud_test_support.h"
-#include "cloud_core/endpoints.h"
-#include "cloud_core/firebase_cloud_core.h"
 #include "core/platform_error.h"
+#include "endpoints.h"
+#include "firebase_cloud_core.h"
 #include "support/run_task.h"
 
 #include <QRegularExpression>

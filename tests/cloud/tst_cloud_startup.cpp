@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Start-up with the real cloud clients: offline in a plain build, and not held up by a cloud
 // service that never answers; afterwards the UI's errors are kept as crash reports.
-#include "analytics_client/local_analytics_client.h"
 #include "cloud/cloud_test_support.h"
 #include "cloud/troublesome_widget.h"
-#include "cloud_core/firebase_cloud_core.h"
 #include "core/plugin_registry.h"
-#include "crash_reporting/guarded_application.h"
-#include "crash_reporting/local_crash_reporting.h"
+#include "firebase_cloud_core.h"
 #include "firebase_options.h"
+#include "firebase_remote_config.h"
+#include "guarded_application.h"
+#include "local_analytics_client.h"
+#include "local_crash_reporting.h"
 #include "main.h"
 #include "my_app.h"
-#include "remote_config/firebase_remote_config.h"
 #include "services/analytics.h"
 #include "support/fakes.h"
 #include "support/log_capture.h"

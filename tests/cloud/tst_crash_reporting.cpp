@@ -4,8 +4,8 @@
 #include "cloud/troublesome_widget.h"
 #include "core/next_turn.h"
 #include "core/spawn.h"
-#include "crash_reporting/guarded_application.h"
-#include "crash_reporting/local_crash_reporting.h"
+#include "guarded_application.h"
+#include "local_crash_reporting.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // This installation's identity against a scripted installation service on 127.0.0.1.
 #include "cloud/cloud_test_support.h"
-#include "cloud_core/firebase_cloud_core.h"
 #include "core/plugin_registry.h"
+#include "firebase_cloud_core.h"
 #include "support/fakes.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"

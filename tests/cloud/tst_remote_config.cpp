@@ -2,11 +2,11 @@
 // The remote configuration across runs of the program, against a scripted installation and
 // remote configuration service on 127.0.0.1, with the real clients and files in the test's HOME.
 #include "cloud/cloud_test_support.h"
-#include "cloud_core/cloud_files.h"
-#include "cloud_core/firebase_cloud_core.h"
+#include "cloud_files.h"
 #include "controllers/remoteconfig_controller.h"
 #include "core/plugin_registry.h"
-#include "remote_config/firebase_remote_config.h"
+#include "firebase_cloud_core.h"
+#include "firebase_remote_config.h"
 #include "services/updater.h"
 #include "support/fakes.h"
 #include "support/log_capture.h"

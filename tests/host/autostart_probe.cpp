@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Turns start at login on through the application's setting, with the real registration, so the
 // install test can see which executable the registration names.
-#include "app_info/compiled_app_info.h"
+#include "compiled_app_info.h"
 #include "core/plugin_registry.h"
-#include "launch_at_login/launch_at_login_backend.h"
+#include "launch_at_login_backend.h"
 #include "services/setting_service.h"
 #include "support/run_task.h"
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Light or dark, read off the application palette as the desktop's theme sets it.
-#include "native_toolkit/qt_native_toolkit.h"
+#include "qt_native_toolkit.h"
 #include "support/run_task.h"
 
 #include <QGuiApplication>
 #include <QPalette>
 #include <QtTest>
+#include <optional>
 
 using namespace fennory;
 
@@ -21,26 +22,27 @@ private Q_SLOTS:
     void appearanceFollowsThePalette_data()
     {
         QTest::addColumn<QColor>("window");
-        QTest::addColumn<QColor>("text");
         QTest::addColumn<Appearance>("expected");
-        QTest::newRow("light theme") << QColor(0xef, 0xef, 0xef) << QColor(0x23, 0x26, 0x29) << Appearance::light;
-        QTest::newRow("dark theme") << QColor(0x2a, 0x2e, 0x32) << QColor(0xfc, 0xfc, 0xfc) << Appearance::dark;
-        QTest::newRow("tinted dark theme") << QColor(0x3b, 0x1f, 0x4a) << QColor(0xd8, 0xc8, 0xe8) << Appearance::dark;
-        QTest::newRow("mid-grey window, black text") << QColor(0x80, 0x80, 0x80) << QColor(0, 0, 0) << Appearance::light;
-        QTest::newRow("mid-grey window, white text") << QColor(0x80, 0x80, 0x80) << QColor(0xff, 0xff, 0xff) << Appearance::dark;
+        QTest::newRow("light theme") << QColor(0xef, 0xef, 0xef) << Appearance::light;
+        QTest::newRow("dark theme") << QColor(0x2a, 0x2e, 0x32) << Appearance::dark;
+        QTest::newRow("tinted dark theme") << QColor(0x3b, 0x1f, 0x4a) << Appearance::dark;
+        QTest::newRow("mid-grey window") << QColor(0x80, 0x80, 0x80) << Appearance::light;
+        QTest::newRow("just below mid-grey") << QColor(0x7f, 0x7f, 0x7f) << Appearance::dark;
     }
 
+    // Without a portal on the bus the palette decides, and a palette change is announced.
     void appearanceFollowsThePalette()
     {
         QFETCH(QColor, window);
-        QFETCH(QColor, text);
         QFETCH(Appearance, expected);
+        QtNativeToolkit toolkit;
+        std::optional<Appearance> announced;
+        runTask(toolkit.followAppearance([&announced](Appearance appearance) { announced = appearance; }));
         QPalette palette;
         palette.setColor(QPalette::Window, window);
-        palette.setColor(QPalette::WindowText, text);
         QGuiApplication::setPalette(palette);
-        QtNativeToolkit toolkit;
         QCOMPARE(runTask(toolkit.appearance()), expected);
+        QCOMPARE(announced, std::optional(expected));
     }
 
     void accentIsTheHighlight()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Displays and the pointer as the screen information reports them, checked against the X server.
-#include "screen_info/qt_screen_info.h"
+#include "qt_screen_info.h"
 #include "support/run_task.h"
 
 #include <QCursor>

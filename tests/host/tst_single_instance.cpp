@@ -4,6 +4,8 @@
 // launches is tested end to end.
 #include "single_instance.h"
 
+#include "build_info.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -14,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static const QString kName = QStringLiteral("org.fennory.Fennory");
+static const QString kName = QStringLiteral(FENNORY_APP_ID);
 
 class TestSingleInstance : public QObject
 {
@@ -61,7 +63,7 @@ private Q_SLOTS:
         qputenv("XDG_RUNTIME_DIR", "/run/user/4242");
         QCOMPARE(SingleInstance::channelFolder(), std::optional<QString>(QStringLiteral("/run/user/4242")));
         QCOMPARE(SingleInstance::socketPath(QStringLiteral("/run/user/4242")),
-                 QStringLiteral("/run/user/4242/org.fennory.Fennory.sock"));
+                 QStringLiteral("/run/user/4242/" FENNORY_APP_ID ".sock"));
     }
 
     void withoutRuntimeFolderTheChannelGetsAPrivateFolder()

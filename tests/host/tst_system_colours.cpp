@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The system colours as the application palette gives them, each from its own role.
+#include "palette_system_colours.h"
 #include "support/run_task.h"
-#include "system_colours/palette_system_colours.h"
 
 #include <QGuiApplication>
 #include <QPalette>

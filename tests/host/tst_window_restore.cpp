@@ -6,9 +6,9 @@
 // reopen request).
 #include "app_delegate.h"
 #include "main_app_window.h"
-#include "status_bar/qt_status_bar_service.h"
+#include "qt_status_bar_service.h"
 #include "support/run_task.h"
-#include "window_service/widget_window_service.h"
+#include "widget_window_service.h"
 
 #include <QProcess>
 #include <QStandardPaths>

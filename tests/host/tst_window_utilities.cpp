@@ -2,7 +2,7 @@
 // The main window's state and appearance as the window utilities report them, on a real X server.
 #include "core/platform_error.h"
 #include "support/run_task.h"
-#include "window_utilities/widget_window_utilities.h"
+#include "widget_window_utilities.h"
 
 #include <QApplication>
 #include <QtTest>

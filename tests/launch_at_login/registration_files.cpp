@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "registration_files.h"
 
-#include "launch_at_login/launch_agent_plist.h"
-#include "launch_at_login/xdg_autostart.h"
+#include "build_info.h"
+#include "launch_agent_plist.h"
+#include "xdg_autostart.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,7 @@ QString ScratchHome::registrationPath(Backend backend, const QString &appName) c
 
 QString autostartPath(const QString &configHome)
 {
-    return configHome + QStringLiteral("/autostart/org.fennory.Fennory.desktop");
+    return configHome + QStringLiteral("/autostart/" FENNORY_APP_ID ".desktop");
 }
 
 QString launchAgentPath(const QString &home, const QString &appName)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "registration_files.h"
 
-#include "launch_at_login/launch_agent_plist.h"
+#include "launch_agent_plist.h"
 #include "support/run_task.h"
 
 #include <QTest>

@@ -3,10 +3,10 @@
 #include "registration_files.h"
 
 #include "core/platform_error.h"
-#include "launch_at_login/launch_agent_plist.h"
-#include "launch_at_login/launch_at_login_backend.h"
-#include "launch_at_login/xdg_autostart.h"
+#include "launch_agent_plist.h"
+#include "launch_at_login_backend.h"
 #include "support/run_task.h"
+#include "xdg_autostart.h"
 
 #include <QDir>
 #include <QFileInfo>

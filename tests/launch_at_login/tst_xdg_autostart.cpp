@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "registration_files.h"
 
-#include "launch_at_login/xdg_autostart.h"
 #include "support/run_task.h"
+#include "xdg_autostart.h"
 
 #include <QFileInfo>
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The plugin against a real notification server: dunst, on the test's own bus and X display.
+#include "freedesktop_notifications.h"
 #include "notification_test_support.h"
-#include "notifications/freedesktop_notifications.h"
 #include "support/run_task.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "build_info.h"
+#include "freedesktop_notifications.h"
 #include "notification_test_support.h"
-#include "notifications/freedesktop_notifications.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 
@@ -14,7 +15,7 @@
 
 using fennory::FreedesktopNotifications;
 
-static const QString kAppId = QStringLiteral("org.fennory.Fennory");
+static const QString kAppId = QStringLiteral(FENNORY_APP_ID);
 
 static QList<uint> sorted(QList<uint> ids)
 {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The clipboard backends on a real X server, against other programs owning the clipboard: our
 // own X11 backend, and Qt's clipboard where it serves as the fallback.
-#include "clipboard/qt_clipboard.h"
-#include "clipboard/xcb_clipboard.h"
+#include "qt_clipboard.h"
 #include "support/external_clipboard.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
+#include "xcb_clipboard.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -2,9 +2,9 @@
 // The Wayland data-control backend under a real headless sway, against other programs owning
 // the clipboard: the project's data-control-owner (HTML and text with different content, large
 // payloads, an owner that never writes) and wl-clipboard's wl-paste.
-#include "clipboard/clipboard_backend.h"
-#include "clipboard/data_control_clipboard.h"
+#include "clipboard_backend.h"
 #include "core/spawn.h"
+#include "data_control_clipboard.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The preferences store on real files in a temporary XDG_CONFIG_HOME.
 #include "core/xdg_paths.h"
-#include "preferences/settings_preferences_store.h"
+#include "settings_preferences_store.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "portal_fixture.h"
+#include "qt_native_toolkit.h"
 #include "support/run_task.h"
 #include "theme.h"
 
@@ -82,7 +83,8 @@ private Q_SLOTS:
 
         AppTheme theme;
         QCOMPARE(theme.mode(), ThemeMode::System);
-        runTask(theme.followPortal());
+        const auto toolkit = std::make_shared<QtNativeToolkit>();
+        runTask(theme.followDesktop(toolkit));
         QCOMPARE(theme.brightness(), expected);
         QCOMPARE(theme.secondaryTextColor(),
                  expected == Brightness::Dark ? QColor(0xFF98989D) : QColor(0xFF8E8E93));
@@ -96,7 +98,8 @@ private Q_SLOTS:
         AnnouncementCounter counter;
         QSignalSpy announcements(&counter, &AnnouncementCounter::received);
         AppTheme theme;
-        runTask(theme.followPortal());
+        const auto toolkit = std::make_shared<QtNativeToolkit>();
+        runTask(theme.followDesktop(toolkit));
         QCOMPARE(theme.brightness(), Brightness::Dark);
         QSignalSpy changes(&theme, &AppTheme::changed);
 
@@ -133,7 +136,8 @@ private Q_SLOTS:
         fixture.colorScheme = uint(scheme);
         QVERIFY(fixture.publish());
         AppTheme theme;
-        runTask(theme.followPortal());
+        const auto toolkit = std::make_shared<QtNativeToolkit>();
+        runTask(theme.followDesktop(toolkit));
         QCOMPARE(theme.brightness(), Brightness::Light);
         QSignalSpy changes(&theme, &AppTheme::changed);
 

@@ -3,8 +3,8 @@
 // recording StatusNotifierWatcher and on a private X server, driven the way a status bar and a
 // user would: Activate and ContextMenu over D-Bus, clicks on the menu with xdotool.
 #include "core/plugin_registry.h"
+#include "qt_status_bar_service.h"
 #include "services/system_tray.h"
-#include "status_bar/qt_status_bar_service.h"
 #include "status_bar_fakes.h"
 #include "status_bar_session.h"
 #include "support/contrast.h"

@@ -3,8 +3,8 @@
 // XEmbed icon, and when a StatusNotifierWatcher appears the item registers with it and the
 // XEmbed icon goes, so the panel shows one icon and its clicks reach the application.
 #include "core/plugin_registry.h"
+#include "qt_status_bar_service.h"
 #include "services/system_tray.h"
-#include "status_bar/qt_status_bar_service.h"
 #include "status_bar_fakes.h"
 #include "status_bar_session.h"
 #include "support/run_task.h"

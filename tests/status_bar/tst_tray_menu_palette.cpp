@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The status-bar menu wears the main window's colours, also when they change while it exists.
-#include "status_bar/qt_status_bar_service.h"
+#include "qt_status_bar_service.h"
 #include "support/run_task.h"
 
 #include <QDir>

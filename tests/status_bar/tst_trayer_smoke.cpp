@@ -2,8 +2,8 @@
 // The icon in a real XEmbed tray: trayer under openbox on a private X server, with no
 // StatusNotifierWatcher on the bus, clicked with xdotool.
 #include "core/plugin_registry.h"
+#include "qt_status_bar_service.h"
 #include "services/system_tray.h"
-#include "status_bar/qt_status_bar_service.h"
 #include "status_bar_fakes.h"
 #include "status_bar_session.h"
 #include "support/log_capture.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Counting clipboard HTML as it arrives in pieces, whatever its encoding and wherever a piece
 // boundary falls.
-#include "clipboard/html_length.h"
+#include "html_length.h"
 
 #include <QtTest>
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The start-up sequence and the root it mounts, against recording fakes.
+#include "app_shell.h"
 #include "cloud/cloud_fakes.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
-#include "crash_reporting/guarded_application.h"
-#include "app_shell.h"
 #include "engine_view.h"
 #include "firebase_options.h"
-#include "theme.h"
+#include "guarded_application.h"
 #include "main.h"
 #include "my_app.h"
 #include "services/cleaner.h"
@@ -15,6 +14,7 @@
 #include "support/fakes.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
+#include "theme.h"
 
 #include <QLayout>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The two small text rules everything else leans on: which white space the cleaner trims, and
 // which stored texts count as a boolean or an integer.
-#include "preferences/strict_values.h"
 #include "services/white_space.h"
+#include "strict_values.h"
 
 #include <QtTest>
 

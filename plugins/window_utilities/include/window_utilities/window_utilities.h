@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "native_toolkit/appearance.h"
+#include "native_toolkit/native_toolkit.h"
 
 #include <QCoro/QCoroTask>
 

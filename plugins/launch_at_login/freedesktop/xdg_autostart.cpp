@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "launch_at_login/xdg_autostart.h"
+#include "xdg_autostart.h"
 
 #include "core/platform_error.h"
 #include "core/xdg_paths.h"
-#include "launch_at_login/launch_at_login_backend.h"
-#include "launch_at_login/registration_documents.h"
+#include "launch_at_login_backend.h"
+#include "registration_documents.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 #include "core/debug_log.h"
 #include "core/platform_error.h"
 #include "core/plugin_registry.h"
-#include "preferences/memory_preferences_store.h"
-#include "preferences/settings_preferences_store.h"
-#include "url_opener/desktop_url_opener.h"
+#include "desktop_url_opener.h"
+#include "memory_preferences_store.h"
+#include "settings_preferences_store.h"
 
 #include <exception>
 #include <functional>

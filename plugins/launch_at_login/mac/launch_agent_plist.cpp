@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "launch_at_login/launch_agent_plist.h"
+#include "launch_agent_plist.h"
 
 #include "core/platform_error.h"
 #include "core/xdg_paths.h"
-#include "launch_at_login/launch_at_login_backend.h"
-#include "launch_at_login/registration_documents.h"
+#include "launch_at_login_backend.h"
+#include "registration_documents.h"
 
 #include <QFileInfo>
 
