@@ -4,11 +4,9 @@
 #include "bring_to_front.h"
 #include "core/debug_log.h"
 #include "core/platform_error.h"
-#include "panel_icon.h"
-#include "status_notifier_item.h"
+#include "platform_status_item.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 
@@ -30,7 +28,11 @@ static QString eventName(QSystemTrayIcon::ActivationReason reason)
 
 QtStatusBarService::QtStatusBarService(QWidget *mainWindow)
     : m_mainWindow(mainWindow, QStringLiteral("status bar"))
+    , m_platformItem(new PlatformStatusItem(this))
 {
+    connect(m_platformItem, &PlatformStatusItem::hostEvent, this, &QtStatusBarService::deliverEvent);
+    // A panel that starts later: its host takes the platform's item, and Qt's icon goes.
+    connect(m_platformItem, &PlatformStatusItem::hostAppeared, this, [this] { delete m_icon; });
 }
 
 QWidget &QtStatusBarService::window()
@@ -71,19 +73,12 @@ QCoro::Task<bool> QtStatusBarService::createIcon(StatusIconOptions options)
         m_reportedMissingHost = true;
         qCInfo(lcPlatform) << "no status-bar host; start Fennory again to bring its window back";
     }
-#if defined(Q_OS_MACOS)
-    QIcon icon(image);
-    icon.setIsMask(options.isTemplate);
-#else
-    // Only macOS tints a template to suit its menu bar; elsewhere it would stay black.
-    const QImage shown = options.isTemplate ? panelIcon(image.toImage()) : image.toImage();
-    if (showStatusNotifierItem(shown)) {
-        // The watcher's hosts show the item; an XEmbed icon beside it would be a second one.
+    if (m_platformItem->show(window(), image.toImage(), options.isTemplate)) {
+        // The platform's own item is shown; Qt's icon beside it would be a second one.
         delete m_icon;
         co_return hostAvailable;
     }
-    const QIcon icon(QPixmap::fromImage(shown));
-#endif
+    const QIcon icon = PlatformStatusItem::trayIcon(image.toImage(), options.isTemplate);
     if (!m_icon) {
         m_icon = new QSystemTrayIcon(&window());
         connect(m_icon, &QSystemTrayIcon::activated, this, &QtStatusBarService::deliverActivation);
@@ -96,30 +91,10 @@ QCoro::Task<bool> QtStatusBarService::createIcon(StatusIconOptions options)
     co_return hostAvailable;
 }
 
-#if !defined(Q_OS_MACOS)
-bool QtStatusBarService::showStatusNotifierItem(const QImage &image)
-{
-    if (m_item) {
-        m_item->setIcon(image);
-        return StatusNotifierItem::watcherPresent();
-    }
-    auto *item = new StatusNotifierItem(QGuiApplication::applicationDisplayName(), image, &window());
-    if (!item->publish()) {
-        delete item;
-        return false;
-    }
-    m_item = item;
-    connect(item, &StatusNotifierItem::hostEvent, this, &QtStatusBarService::deliverEvent);
-    // A panel that starts later: its watcher takes the item, and the XEmbed icon goes.
-    connect(item, &StatusNotifierItem::hostAppeared, this, [this] { delete m_icon; });
-    return StatusNotifierItem::watcherPresent();
-}
-#endif
-
 QCoro::Task<> QtStatusBarService::removeIcon()
 {
     delete m_icon;
-    delete m_item;
+    m_platformItem->remove();
     co_return;
 }
 

@@ -13,9 +13,9 @@
 
 namespace fennory {
 
-class StatusNotifierItem;
+class PlatformStatusItem;
 
-// The status-bar icon: our own StatusNotifierItem on the session bus (status_notifier_item.h)
+// The status-bar icon: our own StatusNotifierItem on the session bus (PlatformStatusItem)
 // and, while no StatusNotifierWatcher is there, also QSystemTrayIcon as an XEmbed tray icon
 // (Qt looks for a watcher once per process; without one it docks into an XEmbed tray, also one
 // that starts later). When a watcher appears the item registers with it and the XEmbed icon
@@ -53,15 +53,11 @@ private:
     QWidget &window();
     void deliverActivation(QSystemTrayIcon::ActivationReason reason);
     void deliverEvent(const QString &eventName);
-#if !defined(Q_OS_MACOS)
-    // Makes or updates the StatusNotifierItem; true while a watcher has it.
-    bool showStatusNotifierItem(const QImage &image);
-#endif
     void deliverSelection(int menuId, int index);
 
     WindowReference<QWidget> m_mainWindow;
     QPointer<QSystemTrayIcon> m_icon;
-    QPointer<StatusNotifierItem> m_item;
+    PlatformStatusItem *m_platformItem;
     std::map<int, QPointer<QMenu>> m_menus;
     QPointer<QMenu> m_attachedMenu;
     std::shared_ptr<StatusBarWindowControl> m_windowControl;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "notification_test_support.h"
 
+#include "support/process_group.h"
 #include "support/run_task.h"
 
 #include <QCoro/QCoroDBus>
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
-#include <signal.h>
-#include <unistd.h>
 
 static const QString kService = QStringLiteral("org.freedesktop.Notifications");
 static const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
@@ -22,28 +21,6 @@ static const QString kControlInterface = QStringLiteral("org.fennory.tests.Notif
 
 // Hang guard for starting and stopping helper programs.
 static constexpr int kWaitMs = 10000;
-
-bool startInOwnGroup(QProcess &process, const QString &program, const QStringList &arguments)
-{
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    process.start();
-    return process.waitForStarted(kWaitMs);
-}
-
-void stopGroup(QProcess &process)
-{
-    const qint64 group = process.processId();
-    if (process.state() == QProcess::NotRunning || group <= 0)
-        return;
-    ::kill(-static_cast<pid_t>(group), SIGTERM);
-    if (!process.waitForFinished(kWaitMs)) {
-        ::kill(-static_cast<pid_t>(group), SIGKILL);
-        process.waitForFinished(kWaitMs);
-    }
-}
 
 bool notificationServerRegistered()
 {
@@ -103,7 +80,7 @@ bool FakeNotificationServer::start()
 
 bool FakeNotificationServer::stop()
 {
-    stopGroup(m_process);
+    stopProcessGroup(m_process);
     const QDeadlineTimer deadline(kWaitMs);
     while (notificationServerRegistered()) {
         if (deadline.hasExpired())

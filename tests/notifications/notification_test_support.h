@@ -7,12 +7,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// Runs `program` in a process group of its own, so that stopping it also stops what it starts.
-bool startInOwnGroup(QProcess &process, const QString &program, const QStringList &arguments = {});
-
-// Ends the group started by startInOwnGroup and waits for its leader to exit.
-void stopGroup(QProcess &process);
-
 // Whether some program owns org.freedesktop.Notifications on the session bus.
 bool notificationServerRegistered();
 

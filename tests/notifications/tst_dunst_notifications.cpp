@@ -2,6 +2,7 @@
 // The plugin against a real notification server: dunst, on the test's own bus and X display.
 #include "freedesktop_notifications.h"
 #include "notification_test_support.h"
+#include "support/process_group.h"
 #include "support/run_task.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,7 @@ void TestDunstNotifications::initTestCase()
 
 void TestDunstNotifications::cleanupTestCase()
 {
-    stopGroup(m_dunst);
+    stopProcessGroup(m_dunst);
 }
 
 void TestDunstNotifications::postAndClearReachDunst()

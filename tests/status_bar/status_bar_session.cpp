@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "status_bar_session.h"
 
+#include "support/process_group.h"
 #include "support/run_task.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,6 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QtEndian>
-#include <signal.h>
-#include <unistd.h>
 
 HelperProcess::~HelperProcess()
 {
@@ -20,12 +19,7 @@ HelperProcess::~HelperProcess()
 
 bool HelperProcess::start(const QString &program, const QStringList &arguments, const QByteArray &readyLine)
 {
-    m_process.setProgram(program);
-    m_process.setArguments(arguments);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    m_process.start();
-    if (!m_process.waitForStarted(kHelperWaitMs))
+    if (!startInOwnGroup(m_process, program, arguments))
         return false;
     if (readyLine.isEmpty())
         return true;
@@ -39,14 +33,7 @@ bool HelperProcess::start(const QString &program, const QStringList &arguments, 
 
 void HelperProcess::stop()
 {
-    const qint64 group = m_process.processId();
-    if (m_process.state() == QProcess::NotRunning || group <= 0)
-        return;
-    ::kill(-static_cast<pid_t>(group), SIGTERM);
-    if (!m_process.waitForFinished(kHelperWaitMs)) {
-        ::kill(-static_cast<pid_t>(group), SIGKILL);
-        m_process.waitForFinished(kHelperWaitMs);
-    }
+    stopProcessGroup(m_process);
 }
 
 QStringList HelperProcess::lines()

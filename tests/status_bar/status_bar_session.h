@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "support/process_group.h"
+
 #include <QDBusMessage>
 #include <QImage>
 #include <QMenu>
@@ -11,9 +13,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
-
-// Hang guard for helper programs and calls to them.
-inline constexpr int kHelperWaitMs = 15000;
 
 // A helper program in a process group of its own; stopping it ends the whole group.
 class HelperProcess

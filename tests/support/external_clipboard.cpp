@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "support/external_clipboard.h"
 
+#include "support/process_group.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 
-#include <csignal>
+#include <unistd.h>
 
 ExternalClipboard::ExternalClipboard() = default;
 
 ExternalClipboard::~ExternalClipboard()
 {
-    for (auto &process : m_processes) {
-        if (process->state() != QProcess::NotRunning) {
-            ::kill(-static_cast<pid_t>(process->processId()), SIGTERM);
-            process->waitForFinished(2000);
-        }
-    }
+    for (auto &process : m_processes)
+        stopProcessGroup(*process, 2000);
 }
 
 QString ExternalClipboard::writeFile(const QString &name, const QByteArray &content)
