@@ -14,13 +14,13 @@ static Brightness brightnessOf(Appearance appearance)
     return appearance == Appearance::dark ? Brightness::Dark : Brightness::Light;
 }
 
-QCoro::Task<> AppTheme::followDesktop(std::shared_ptr<NativeToolkit> toolkit)
+QCoro::Task<> AppTheme::followDesktop(NativeToolkit &toolkit)
 {
     QPointer<AppTheme> self(this);
-    const Appearance now = co_await toolkit->appearance();
+    const Appearance now = co_await toolkit.appearance();
     if (self)
         setBrightness(brightnessOf(now));
-    co_await toolkit->followAppearance([self](Appearance appearance) {
+    co_await toolkit.followAppearance([self](Appearance appearance) {
         if (self)
             self->setBrightness(brightnessOf(appearance));
     });

@@ -23,7 +23,7 @@ class AppTheme : public QObject
 public:
     // Takes the desktop's appearance now and follows its changes; ends once the desktop's
     // stated preference has been read.
-    QCoro::Task<> followDesktop(std::shared_ptr<NativeToolkit> toolkit);
+    QCoro::Task<> followDesktop(NativeToolkit &toolkit);
 
     ThemeMode mode() const { return ThemeMode::System; }
     Brightness brightness() const { return m_brightness; }

@@ -167,7 +167,7 @@ QCoro::Task<> LocalAnalyticsClient::upload(FirebaseOptions options)
                                    {QLatin1String("events"), events}};
             const HttpAnswer answer = co_await postJson(m_network, QNetworkRequest(url),
                                                         QJsonDocument(body).toJson(QJsonDocument::Compact),
-                                                        QDeadlineTimer(kUploadTimeout), call);
+                                                        Deadline::after(kUploadTimeout), call);
             if (!self)
                 co_return;
             if (answer.status / 100 != 2)

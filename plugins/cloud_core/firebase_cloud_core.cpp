@@ -51,7 +51,7 @@ QString FirebaseCloudCore::newInstallationId()
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals).left(22));
 }
 
-QCoro::Task<InstallationAuth> FirebaseCloudCore::installationAuth(QDeadlineTimer deadline)
+QCoro::Task<InstallationAuth> FirebaseCloudCore::installationAuth(Deadline deadline)
 {
     // The exchange outlives its waits even when the registry lets the client go meanwhile.
     const std::shared_ptr<FirebaseCloudCore> keepAlive = weak_from_this().lock();
@@ -130,7 +130,7 @@ static QJsonObject jsonAnswerOrThrow(const HttpAnswer &answer, const QString &ca
 }
 
 QCoro::Task<FirebaseCloudCore::Installation> FirebaseCloudCore::registerInstallation(FirebaseOptions options,
-                                                                                    QDeadlineTimer deadline)
+                                                                                    Deadline deadline)
 {
     const QString call = QStringLiteral("installation registration");
     const QString fid = newInstallationId();
@@ -152,7 +152,7 @@ QCoro::Task<FirebaseCloudCore::Installation> FirebaseCloudCore::registerInstalla
 }
 
 QCoro::Task<std::optional<FirebaseCloudCore::Installation>>
-FirebaseCloudCore::refreshAuthToken(FirebaseOptions options, Installation installation, QDeadlineTimer deadline)
+FirebaseCloudCore::refreshAuthToken(FirebaseOptions options, Installation installation, Deadline deadline)
 {
     const QString call = QStringLiteral("installation token refresh");
     QNetworkRequest request = installationRequest(options, QStringLiteral("/installations/") + installation.fid

@@ -24,7 +24,7 @@ public:
 
     QCoro::Task<> initializeApp(FirebaseOptions options) override;
     std::optional<FirebaseOptions> options() const override;
-    QCoro::Task<InstallationAuth> installationAuth(QDeadlineTimer deadline) override;
+    QCoro::Task<InstallationAuth> installationAuth(Deadline deadline) override;
 
     // A fresh installation id as the services expect it: 22 URL-safe base64 characters of 17
     // random bytes whose first four bits are 0111.
@@ -42,10 +42,10 @@ private:
 
     std::optional<Installation> loadInstallation(const QString &appId) const;
     void storeInstallation(const Installation &installation) const;
-    QCoro::Task<Installation> registerInstallation(FirebaseOptions options, QDeadlineTimer deadline);
+    QCoro::Task<Installation> registerInstallation(FirebaseOptions options, Deadline deadline);
     // Nothing when the service no longer knows the installation.
     QCoro::Task<std::optional<Installation>> refreshAuthToken(FirebaseOptions options, Installation installation,
-                                                              QDeadlineTimer deadline);
+                                                              Deadline deadline);
 
     QString m_installationFile;
     std::optional<FirebaseOptions> m_options;

@@ -7,7 +7,6 @@
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTimer>
 #include <memory>
 
 namespace fennory {
@@ -22,7 +21,7 @@ struct LaterDeleter
 } // namespace
 
 QCoro::Task<HttpAnswer> postJson(QNetworkAccessManager &network, QNetworkRequest request, QByteArray body,
-                                 QDeadlineTimer deadline, QString call)
+                                 Deadline deadline, QString call)
 {
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     // Redirects would send the key and tokens to wherever the server points.
@@ -33,14 +32,14 @@ QCoro::Task<HttpAnswer> postJson(QNetworkAccessManager &network, QNetworkRequest
     // event loop rather than from inside the handler that asked for the stop.
     bool timedOut = false;
     bool tooLarge = false;
-    QTimer deadlineTimer;
-    deadlineTimer.setSingleShot(true);
-    QObject::connect(&deadlineTimer, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
-        timedOut = true;
-        QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
-    });
-    if (!deadline.isForever())
-        deadlineTimer.start(std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+    std::unique_ptr<ClockAlarm> deadlineAlarm;
+    if (!deadline.isForever()) {
+        deadlineAlarm = clock().alarmAt(deadline.dueMicros());
+        QObject::connect(deadlineAlarm.get(), &ClockAlarm::rang, reply.get(), [&timedOut, &reply] {
+            timedOut = true;
+            QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
+        });
+    }
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
                      [&tooLarge, &reply](qint64 received, qint64 total) {
                          if (!tooLarge && (received > kMaxAnswerBytes || total > kMaxAnswerBytes)) {
@@ -50,7 +49,7 @@ QCoro::Task<HttpAnswer> postJson(QNetworkAccessManager &network, QNetworkRequest
                      });
     if (!reply->isFinished())
         co_await reply.get();
-    deadlineTimer.stop();
+    deadlineAlarm.reset();
     QObject::disconnect(reply.get(), &QNetworkReply::downloadProgress, nullptr, nullptr);
 
     if (timedOut)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/clock.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
-#include <QDeadlineTimer>
 #include <QNetworkRequest>
 
 class QNetworkAccessManager;
@@ -26,7 +27,7 @@ inline constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
 // `deadline`, none at all, or one larger than kMaxAnswerBytes is a PlatformError(`call`, reason).
 // The reason never quotes the URL or the headers: they carry API keys and tokens.
 QCoro::Task<HttpAnswer> postJson(QNetworkAccessManager &network, QNetworkRequest request, QByteArray body,
-                                 QDeadlineTimer deadline, QString call);
+                                 Deadline deadline, QString call);
 
 // Whether a JSON answer may be read as such: 2xx with an application/json content type.
 bool isJsonAnswer(const HttpAnswer &answer);

@@ -7,8 +7,20 @@
 
 namespace fennory {
 
+static int g_running = 0;
+
+int spawnedTasksRunning()
+{
+    return g_running;
+}
+
 static QCoro::Task<> guarded(QCoro::Task<> task, QString what)
 {
+    ++g_running;
+    struct Finished
+    {
+        ~Finished() { --g_running; }
+    } finished;
     try {
         co_await std::move(task);
     } catch (const std::exception &error) {

@@ -12,7 +12,6 @@
 #include "http_exchange.h"
 #include "strict_values.h"
 
-#include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -119,16 +118,16 @@ static bool isWorthRetrying(int status)
 // The fetch request, asked again with a doubling pause while the service is overloaded and
 // the deadline leaves room for another try.
 static QCoro::Task<HttpAnswer> postWithBackOff(QNetworkAccessManager &network, QNetworkRequest request,
-                                               QByteArray body, QDeadlineTimer deadline)
+                                               QByteArray body, Deadline deadline)
 {
     std::chrono::milliseconds pause = kFirstBackOff;
     for (;;) {
         HttpAnswer answer = co_await postJson(network, request, body, deadline, kCall);
         if (!isWorthRetrying(answer.status))
             co_return answer;
-        if (deadline.remainingTimeAsDuration() <= pause)
+        if (deadline.remaining() <= pause)
             throw PlatformError(kCall, QStringLiteral("HTTP %1 until the time-out").arg(answer.status));
-        co_await QCoro::sleepFor(pause);
+        co_await pauseFor(pause);
         pause *= 2;
     }
 }
@@ -148,7 +147,7 @@ QCoro::Task<> FirebaseRemoteConfig::fetch()
     if (m_held.lastFetchMicros != 0 && clock().nowMicroseconds() - m_held.lastFetchMicros < intervalMicros)
         co_return;
 
-    const QDeadlineTimer deadline(m_settings.fetchTimeout);
+    const Deadline deadline = Deadline::after(m_settings.fetchTimeout);
     const InstallationAuth installation = co_await cloud.installationAuth(deadline);
     QUrl url = serviceUrl(CloudService::RemoteConfig,
                           QStringLiteral("/projects/") + options->projectId + QStringLiteral("/namespaces/firebase:fetch"));

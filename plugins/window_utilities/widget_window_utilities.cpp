@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "widget_window_utilities.h"
 
+#include "appearance.h"
+
 namespace fennory {
 
 WidgetWindowUtilities::WidgetWindowUtilities(QWidget *window)

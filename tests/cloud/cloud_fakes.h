@@ -26,7 +26,7 @@ public:
         co_return;
     }
     std::optional<fennory::FirebaseOptions> options() const override { return initialised; }
-    QCoro::Task<fennory::InstallationAuth> installationAuth(QDeadlineTimer) override
+    QCoro::Task<fennory::InstallationAuth> installationAuth(fennory::Deadline) override
     {
         throw fennory::PlatformError(QStringLiteral("installation"), QStringLiteral("not in this test"));
         co_return {};

@@ -29,15 +29,14 @@ public:
 
     QCoro::Task<> initializeApp(FirebaseOptions) override { return real->initializeApp(testProject()); }
     std::optional<FirebaseOptions> options() const override { return real->options(); }
-    QCoro::Task<InstallationAuth> installationAuth(QDeadlineTimer deadline) override
+    QCoro::Task<InstallationAuth> installationAuth(Deadline deadline) override
     {
         return real->installationAuth(deadline);
     }
 };
 
-// The real remote configuration with the settings start-up asks for, except a fetch time-out
-// of one second, so that a test of the time-out does not wait ten.
-class ShortFetchTimeOut : public RemoteConfig
+// The real remote configuration, remembering the settings start-up asks for.
+class RecordingRemoteSettings : public RemoteConfig
 {
 public:
     std::shared_ptr<FirebaseRemoteConfig> real = std::make_shared<FirebaseRemoteConfig>(FirebaseRemoteConfig::defaultStoreFile());
@@ -46,7 +45,6 @@ public:
     QCoro::Task<> setConfigSettings(RemoteConfigSettings settings) override
     {
         asked = settings;
-        settings.fetchTimeout = std::chrono::seconds(1);
         return real->setConfigSettings(settings);
     }
     QCoro::Task<> setDefaults(QVariantMap defaults) override { return real->setDefaults(defaults); }
@@ -62,7 +60,8 @@ class TestCloudStartup : public QObject
     Q_OBJECT
 
     std::unique_ptr<HttpTestServer> m_server;
-    std::shared_ptr<ShortFetchTimeOut> m_remote;
+    std::shared_ptr<RecordingRemoteSettings> m_remote;
+    std::shared_ptr<FakeClock> m_clock;
 
     // Everything but the cloud as fakes; the cloud clients real, on the test's HOME.
     void registerPlugins(std::shared_ptr<CloudCore> cloud)
@@ -79,7 +78,9 @@ class TestCloudStartup : public QObject
         registry.add<CloudCore>(QStringLiteral("cloud_core"), std::move(cloud));
         registry.add<CrashReporting>(QStringLiteral("crash_reporting"),
                                      std::make_shared<LocalCrashReporting>(LocalCrashReporting::defaultFolder()));
-        m_remote = std::make_shared<ShortFetchTimeOut>();
+        m_remote = std::make_shared<RecordingRemoteSettings>();
+        m_clock = std::make_shared<FakeClock>();
+        registry.add<Clock>(QStringLiteral("clock"), m_clock);
         registry.add<RemoteConfig>(QStringLiteral("remote_config"), m_remote);
     }
 
@@ -133,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(mountedRoot());
         QCoro::Task<> event = Analytics::analyticsLogEvent(AnalyticsEventType::distribution_dmg);
         runTask(std::move(event));
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
 
         QCOMPARE(log.lines().filter(QStringLiteral("Remote config fetch")),
                  QStringList{QStringLiteral("Remote config fetching for next time.")});
@@ -159,7 +160,11 @@ private Q_SLOTS:
         QCOMPARE(m_remote->asked->fetchTimeout, std::chrono::seconds(10));
         QCOMPARE(m_remote->asked->minimumFetchInterval, std::chrono::seconds(43200));
         const QString failed = QStringLiteral("Remote config fetch failed: ");
-        QTRY_COMPARE_WITH_TIMEOUT(log.lines().filter(failed).size(), 1, 10000);
+        // The registration is out and goes unanswered until its deadline has passed.
+        QTRY_COMPARE(m_server->requestsTo(kRouteCreate).size(), 1);
+        QVERIFY(log.lines().filter(failed).isEmpty());
+        m_clock->advanceMilliseconds(10'000);
+        QTRY_COMPARE(log.lines().filter(failed).size(), 1);
         QCOMPARE(log.lines().filter(failed),
                  QStringList{failed + QStringLiteral("installation registration: no answer in time")});
         QCOMPARE(m_server->requestsTo(kRouteCreate).size(), 1);

@@ -6,6 +6,7 @@
 #include "core/spawn.h"
 #include "guarded_application.h"
 #include "local_crash_reporting.h"
+#include "support/fakes.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 
@@ -120,8 +121,7 @@ private Q_SLOTS:
             throw std::logic_error("before the hook");
         });
         QTRY_VERIFY(thrown);
-        drainEvents();
-        QCOMPARE(log.lines().filter(QStringLiteral("UI error: std::logic_error: before the hook")).size(), 1);
+        QTRY_COMPARE(log.lines().filter(QStringLiteral("UI error: std::logic_error: before the hook")).size(), 1);
         QCOMPARE(reports(), QStringList());
     }
 
@@ -133,7 +133,7 @@ private Q_SLOTS:
             throw std::runtime_error("nobody waits for this");
         }(),
               "background work");
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(log.lines(), QStringList{QStringLiteral("Unhandled error in background work: nobody waits for this")});
         QCOMPARE(reports(), QStringList());
     }

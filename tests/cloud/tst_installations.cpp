@@ -35,7 +35,7 @@ class TestInstallations : public QObject
         return cloud;
     }
 
-    static QDeadlineTimer soon() { return QDeadlineTimer(std::chrono::seconds(5)); }
+    static Deadline soon() { return Deadline::after(std::chrono::seconds(5)); }
 
     static int mode(const QString &path)
     {
@@ -219,8 +219,15 @@ private Q_SLOTS:
         QFETCH(ScriptedAnswer, answer);
         QFETCH(QString, error);
         m_server->answer(kRouteCreate, {answer});
+        const std::unique_ptr<FirebaseCloudCore> cloud = start();
+        QCoro::Task<InstallationAuth> auth = cloud->installationAuth(Deadline::after(std::chrono::milliseconds(300)));
+        if (QByteArrayView(QTest::currentDataTag()) == "hangs") {
+            // Once the request is out, the deadline passes without an answer.
+            QTRY_COMPARE(m_server->requestsTo(kRouteCreate).size(), 1);
+            m_clock->advanceMilliseconds(300);
+        }
         try {
-            runTask(start()->installationAuth(QDeadlineTimer(std::chrono::milliseconds(300))));
+            runTask(std::move(auth));
             QFAIL("registration succeeded");
         } catch (const PlatformError &failure) {
             QCOMPARE(QString::fromUtf8(failure.what()), error);

@@ -5,7 +5,7 @@
 #include "cloud_files.h"
 #include "controllers/remoteconfig_controller.h"
 #include "core/plugin_registry.h"
-#include "firebase_cloud_core.h"
+#include "core/spawn.h"
 #include "firebase_remote_config.h"
 #include "services/updater.h"
 #include "support/fakes.h"
@@ -19,26 +19,64 @@ using namespace fennory;
 Q_DECLARE_METATYPE(ScriptedAnswer)
 
 static constexpr qint64 kHour = 3600 * 1000;
+// The fetch time-out start-up's init asks for.
+static constexpr std::chrono::seconds kFetchTimeout{10};
 static const QString kFailed = QStringLiteral("Remote config fetch failed: ");
+
+// Whether the fetch under way waits out a pause before asking again: an alarm due before the
+// fetch's own deadline.
+static bool pausing(const FakeClock &clock, qint64 deadline)
+{
+    const std::optional<qint64> next = clock.nextAlarm();
+    return next && *next < deadline;
+}
+
+static QCoro::Task<> fetchThenMark(std::shared_ptr<bool> finished)
+{
+    co_await QmRemoteConfigService::fetchAndStore();
+    *finished = true;
+}
 
 // One run of the program as far as the remote values go: fresh clients on the files of the
 // earlier runs, start-up's init, and a state container of its own.
 struct Run
 {
+    std::shared_ptr<FakeClock> time;
     std::shared_ptr<FirebaseCloudCore> cloud = std::make_shared<FirebaseCloudCore>(FirebaseCloudCore::defaultInstallationFile());
     std::shared_ptr<FirebaseRemoteConfig> config = std::make_shared<FirebaseRemoteConfig>(FirebaseRemoteConfig::defaultStoreFile());
     ProviderContainer state;
+    std::chrono::seconds fetchTimeout = kFetchTimeout;
 
-    explicit Run(const FirebaseOptions &options = testProject())
+    Run(std::shared_ptr<FakeClock> clock, const FirebaseOptions &options)
+        : time(std::move(clock))
     {
         auto &registry = PluginRegistry::instance();
         registry.add<CloudCore>(QStringLiteral("cloud_core"), cloud);
         registry.add<RemoteConfig>(QStringLiteral("remote_config"), config);
         runTask(cloud->initializeApp(options));
         runTask(QmRemoteConfigService::init());
-        drainEvents();
+        if (!waitForBackgroundWork())
+            QTest::qFail("the work init set off did not finish", __FILE__, __LINE__);
     }
-    void fetch() { runTask(QmRemoteConfigService::fetchAndStore(), 30000); }
+    void setFetchTimeout(std::chrono::seconds timeout)
+    {
+        fetchTimeout = timeout;
+        runTask(config->setConfigSettings({timeout, std::chrono::hours(12)}));
+    }
+    // Runs a fetch to its end. Time stands still for it, except that each pause before asking
+    // again is passed as soon as the fetch waits in it; the deadline itself is never reached.
+    void fetch()
+    {
+        const qint64 deadline = time->now + qint64(fetchTimeout.count()) * 1000 * 1000;
+        const auto finished = std::make_shared<bool>(false);
+        spawn(fetchThenMark(finished), "fetch");
+        for (;;) {
+            QVERIFY(QTest::qWaitFor([&] { return *finished || pausing(*time, deadline); }, 10000));
+            if (*finished)
+                return;
+            time->advanceMilliseconds((*time->nextAlarm() - time->now + 999) / 1000);
+        }
+    }
     qint64 latestVersion() { return state.read(latestVersionProvider); }
     QString downloadUrl() { return state.read(downloadUrlProvider); }
 };
@@ -60,7 +98,7 @@ class TestRemoteConfig : public QObject
         registry.clear();
         registry.add<Clock>(QStringLiteral("clock"), m_clock);
         registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
-        return std::make_unique<Run>(options);
+        return std::make_unique<Run>(m_clock, options);
     }
 
     void publish(const QJsonObject &entries, const QByteArray &etag = "etag-1")
@@ -104,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(run->latestVersion(), 0);
         QCOMPARE(run->downloadUrl(), QString(""));
         QCOMPARE(runTask(Updater().checkForNewVersion(run->state, 1)), false);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QVERIFY(m_notifications->posts.isEmpty());
     }
 
@@ -316,11 +354,13 @@ private Q_SLOTS:
     {
         m_server->answer(kRouteFetch, {ScriptedAnswer::empty(503)});
         auto run = restart();
-        runTask(run->config->setConfigSettings({std::chrono::seconds(2), std::chrono::hours(12)}));
+        run->setFetchTimeout(std::chrono::seconds(2));
+        const qint64 start = m_clock->now;
         run->fetch();
         QCOMPARE(failures(), QStringList{kFailed + QStringLiteral("remote config fetch: HTTP 503 until the time-out")});
-        // Asked again with growing pauses, as often as the time-out allowed.
-        QVERIFY(m_server->requestsTo(kRouteFetch).size() >= 2);
+        // Asked again after 0.5 s and 1 s; the next pause, 2 s, would end past the time-out.
+        QCOMPARE(m_server->requestsTo(kRouteFetch).size(), 3);
+        QCOMPARE(m_clock->now - start, 1'500'000);
     }
 
     // Nothing holds the fetch that start-up leaves running: the registry may let the clients go
@@ -330,12 +370,15 @@ private Q_SLOTS:
         m_server->answer(kRouteFetch, {ScriptedAnswer::empty(503),
                                        remoteValues({{QStringLiteral("latest_version"), QStringLiteral("42")}})});
         auto run = restart();
+        const qint64 deadline = m_clock->now + qint64(kFetchTimeout.count()) * 1000 * 1000;
         QCoro::Task<> fetch = QmRemoteConfigService::fetchAndStore();
         // The first answer sends it into its pause before asking again.
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestsTo(kRouteFetch).size(), 1, 10000);
+        QTRY_VERIFY(pausing(*m_clock, deadline));
+        QCOMPARE(m_server->requestsTo(kRouteFetch).size(), 1);
         PluginRegistry::instance().clear();
         run.reset();
-        runTask(std::move(fetch), 30000);
+        m_clock->advanceMilliseconds(500);
+        runTask(std::move(fetch));
         QCOMPARE(failures(), QStringList());
         QCOMPARE(m_server->requestsTo(kRouteFetch).size(), 2);
         QCOMPARE(restart()->latestVersion(), 42);
@@ -355,9 +398,12 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         m_server->answer(route, {ScriptedAnswer::hangs()});
         auto run = restart();
-        // The time-out is the service setting init applies; shortened here so the suite stays fast.
-        runTask(run->config->setConfigSettings({std::chrono::seconds(1), std::chrono::hours(12)}));
-        run->fetch();
+        QCoro::Task<> fetch = QmRemoteConfigService::fetchAndStore();
+        QTRY_COMPARE(m_server->requestsTo(route).size(), 1);
+        // The request is waited for as long as the time-out init asked for.
+        QCOMPARE(m_clock->nextAlarm(), std::optional<qint64>(m_clock->now + qint64(kFetchTimeout.count()) * 1000 * 1000));
+        m_clock->advanceMilliseconds(qint64(kFetchTimeout.count()) * 1000);
+        runTask(std::move(fetch));
         QCOMPARE(failures(), QStringList{kFailed + reason});
         QCOMPARE(m_server->requestsTo(route).size(), 1);
         QVERIFY(!QFile::exists(FirebaseRemoteConfig::defaultStoreFile()));

@@ -53,7 +53,7 @@ private Q_SLOTS:
         QCOMPARE(runTask(QmRemoteConfigService::init()), false);
         QCOMPARE(m_calls.calls.last(), QStringLiteral("remote activate"));
         m_config->activateGate.open();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_calls.calls.last(), QStringLiteral("remote ensure initialised"));
     }
 
@@ -72,7 +72,7 @@ private Q_SLOTS:
         m_config->failSettings = failSettings;
         m_config->failDefaults = !failSettings;
         QVERIFY_THROWS_EXCEPTION(PlatformError, runTask(QmRemoteConfigService::init()));
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_calls.calls.last(), lastCall);
     }
 
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCoro::Task<bool> check = Updater().checkForNewVersion(run, running);
         QVERIFY(check.isReady());
         QCOMPARE(runTask(std::move(check)), newer);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         const QStringList told{QStringLiteral("clear all"),
                                QStringLiteral("post New Fennory version available! | "
                                               "Open the application to update to the latest version.")};
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(runTask(Updater().checkForNewVersion(run, 41)));
         m_config->ints[QStringLiteral("latest_version")] = 40;
         QVERIFY(runTask(Updater().checkForNewVersion(run, 41)));
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_calls.calls.count(QStringLiteral("clear all")), 2);
         QCOMPARE(m_notifications->posts.size(), 2);
     }

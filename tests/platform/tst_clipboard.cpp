@@ -500,15 +500,16 @@ private Q_SLOTS:
         QVERIFY(settle(*watched, external));
         const qsizetype before = watched->listener.changes.size();
         QGuiApplication::clipboard()->setText(QStringLiteral("selected"), QClipboard::Selection);
-        QVERIFY(external.own(QStringLiteral("copied")));
-        // The copy's report has come, and the earlier selection's never will.
-        QVERIFY(watched->nextChange());
-        QTest::qWait(200);
+        // The next copy's report has come; one of the earlier selection would have come first.
+        QVERIFY(settle(*watched, external));
         QCOMPARE(watched->listener.changes.size(), before + 1);
 
         runTask(watched->watcher->stop());
+        // Another watcher's report of a later copy shows when the stopped one would have had its own.
+        std::unique_ptr<Watched> witness = watch(backend);
+        QVERIFY(witness);
         QVERIFY(external.own(QStringLiteral("after stop")));
-        QTest::qWait(200);
+        QVERIFY(settle(*witness, external));
         QCOMPARE(watched->listener.changes.size(), before + 1);
     }
 

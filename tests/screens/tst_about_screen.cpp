@@ -69,7 +69,7 @@ private Q_SLOTS:
         AboutScreen screen(container);
         // Nothing else waits for the read, and the line stays empty until it answers.
         QVERIFY(totalLine(screen)->text().isEmpty());
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(totalLine(screen)->text(), expectedLine(figure));
     }
 
@@ -80,7 +80,7 @@ private Q_SLOTS:
         const auto theme = container.read(themeProvider);
         theme->setBrightness(Brightness::Light);
         AboutScreen screen(container);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(totalLine(screen)->text(), expectedLine(QStringLiteral("10")));
         QCOMPARE(totalLine(screen)->palette().color(QPalette::WindowText), QColor(0xFF8E8E93));
 
@@ -88,11 +88,11 @@ private Q_SLOTS:
         screen.show();
         screen.hide();
         screen.show();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(totalLine(screen)->text(), expectedLine(QStringLiteral("10")));
 
         theme->setBrightness(Brightness::Dark);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(totalLine(screen)->text(), expectedLine(QStringLiteral("2,500")));
         QCOMPARE(totalLine(screen)->palette().color(QPalette::WindowText), QColor(0xFF98989D));
     }
@@ -107,7 +107,7 @@ private Q_SLOTS:
         m_store->values[QStringLiteral("total_chars")] = qint64(2);
         theme->setBrightness(theme->brightness() == Brightness::Dark ? Brightness::Light : Brightness::Dark);
         QVERIFY(totalLine(screen)->text().isEmpty());
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(totalLine(screen)->text(), expectedLine(QStringLiteral("2")));
     }
 

@@ -33,7 +33,8 @@ class TestAppShell : public QObject
     {
         MyApp root(*m_state);
         std::unique_ptr<ApplicationShell> shell(root.build());
-        drainEvents();
+        if (!waitForBackgroundWork())
+            QTest::qFail("the work the shell set off did not finish", __FILE__, __LINE__);
         return shell;
     }
 
@@ -44,7 +45,7 @@ private Q_SLOTS:
         m_state = std::make_unique<ProviderContainer>();
     }
 
-    void cleanup() { drainEvents(20); }
+    void cleanup() { QVERIFY(waitForBackgroundWork()); }
 
     void titleLocaleAndHome()
     {
@@ -101,7 +102,7 @@ private Q_SLOTS:
         const qsizetype settingsReads = m_fakes->calls.calls.filter(QStringLiteral("read copy_tries")).size();
 
         theme->setBrightness(Brightness::Dark);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QVERIFY(shell->palette().color(QPalette::Window).lightness() < 128);
         QVERIFY(shell->home()->findChild<SettingsScreen *>()->palette().color(QPalette::Base).lightness() < 128);
         QCOMPARE(distributionEvents(), 2);
@@ -110,7 +111,7 @@ private Q_SLOTS:
 
         // A change of page rebuilds the window content inside the shell, not the shell.
         m_state->read(pageProvider)->changePage(1);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(distributionEvents(), 2);
     }
 };

@@ -48,7 +48,12 @@ struct HomeWindow
         settle();
     }
 
-    static void settle() { drainEvents(10); }
+    // The background work finished and the layouts it asked for done.
+    static void settle()
+    {
+        QVERIFY(waitForBackgroundWork());
+        QCoreApplication::sendPostedEvents();
+    }
 
     SidebarLayout *layout() const { return home->sidebarLayout(); }
     QWidget *sidebar() const { return home->findChild<QWidget *>(QStringLiteral("sidebar")); }
@@ -125,7 +130,7 @@ private Q_SLOTS:
         m_state = std::make_unique<ProviderContainer>();
     }
 
-    void cleanup() { drainEvents(20); }
+    void cleanup() { QVERIFY(waitForBackgroundWork()); }
 
     void opensOnAboutWithTheSidebarAt200()
     {
@@ -265,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(readsAfterFirstBuild, 1);
 
         QTest::mouseClick(window.item(QStringLiteral("Settings")), Qt::LeftButton);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_state->read(pageProvider)->state().page, 1);
         QCOMPARE(window.pageArea()->currentWidget(), settings);
         QVERIFY(window.item(QStringLiteral("Settings"))->isChecked());
@@ -273,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(updatePosts(), 2);
 
         QTest::mouseClick(window.item(QStringLiteral("About")), Qt::LeftButton);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(window.pageArea()->currentWidget(), about);
         QVERIFY(window.item(QStringLiteral("About"))->isChecked());
         QCOMPARE(updatePosts(), 3);
@@ -310,7 +315,7 @@ private Q_SLOTS:
         auto releaseEarlier = [&] {
             for (qsizetype request = 0; request < earlier; ++request)
                 held->release(request);
-            drainEvents();
+            QVERIFY(waitForBackgroundWork());
         };
         if (earlierAnswerFirst) {
             releaseEarlier();
@@ -318,7 +323,7 @@ private Q_SLOTS:
             QCOMPARE(updatePosts(), 0);
         }
         held->release(earlier);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(window.versionLine(), QStringLiteral("Version: 2.0.0"));
         if (!earlierAnswerFirst)
             releaseEarlier();
@@ -406,7 +411,7 @@ private Q_SLOTS:
         QVERIFY(window.downloadButton());
         m_fakes->calls = {};
         QTest::mouseClick(window.downloadButton(), Qt::LeftButton);
-        drainEvents(20);
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_fakes->calls.calls, calls);
     }
 
@@ -420,7 +425,7 @@ private Q_SLOTS:
         m_fakes->store->values[preference::totalChars] = qint64(99999);
         QTest::mouseClick(window.item(QStringLiteral("Settings")), Qt::LeftButton);
         QTest::mouseClick(window.item(QStringLiteral("About")), Qt::LeftButton);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QVERIFY(total->text().contains(QStringLiteral("12,345")));
 
         auto theme = m_state->read(themeProvider);

@@ -68,7 +68,7 @@ private Q_SLOTS:
         shell->show();
         QVERIFY(QTest::qWaitForWindowExposed(shell.get()));
         QTRY_VERIFY(shell->findChild<QAbstractButton *>(QStringLiteral("downloadNow")));
-        drainEvents(20);
+        QVERIFY(waitForBackgroundWork());
 
         const QImage image = shell->grab().toImage().scaled(640, 395).convertToFormat(QImage::Format_RGB32);
         const QString path = QDir(QStringLiteral(FENNORY_SCREENSHOT_DIR)).filePath(file);

@@ -84,7 +84,7 @@ private Q_SLOTS:
     }
 
     // Lets the reads and writes a test left running finish against its own fakes.
-    void cleanup() { drainEvents(20); }
+    void cleanup() { QVERIFY(waitForBackgroundWork()); }
 
     void rowsAreLabelledAndDescribed()
     {
@@ -117,7 +117,8 @@ private Q_SLOTS:
         SettingsScreen screen;
         screen.resize(660, 700);
         screen.show();
-        drainEvents();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QVERIFY(waitForBackgroundWork());
         const QList<QWidget *> rows = screen.findChildren<QWidget *>(QStringLiteral("row"));
         QCOMPARE(rows.size(), 5);
         QCOMPARE(rows.first()->geometry().top(), 20);
@@ -177,7 +178,7 @@ private Q_SLOTS:
         m_store->yieldEachCall = true;
         SettingsScreen screen;
         QVERIFY(allEmpty(screen));
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         const Shown now = shown(screen);
         QCOMPARE(now.copyTries, copyTries);
         QCOMPARE(now.boxes.size(), checked.size());
@@ -192,7 +193,7 @@ private Q_SLOTS:
         PluginRegistry::instance().clear();
         PluginRegistry::instance().add<PreferencesStore>(QStringLiteral("preferences"), m_store);
         SettingsScreen screen;
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         const Shown now = shown(screen);
         QCOMPARE(now.copyTries, QStringLiteral("null"));
         QCOMPARE(now.boxes, (QList<std::optional<bool>>{true, true, true, false}));
@@ -214,9 +215,9 @@ private Q_SLOTS:
         CallLog log;
         m_store->log = &log;
         SettingsScreen screen;
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         choose(screen, entry);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_store->values.value(QStringLiteral("copy_tries")), QVariant(count));
         QVERIFY(log.calls.contains(QStringLiteral("write copy_tries=%1").arg(count)));
         QCOMPARE(shown(screen).copyTries, entry);
@@ -225,7 +226,7 @@ private Q_SLOTS:
             m_clock->advanceMilliseconds(100);
             m_clipboard->copy(QStringLiteral("same text"));
             runTask(handleClipboardData(m_clipboard->latestChange(m_clock->now)));
-            drainEvents();
+            QVERIFY(waitForBackgroundWork());
             QCOMPARE(m_clipboard->writes.size(), copy == count ? 1 : 0);
         }
     }
@@ -249,14 +250,14 @@ private Q_SLOTS:
         QFETCH(QList<bool>, checked);
         m_store->yieldEachCall = true;
         SettingsScreen screen;
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QVERIFY(!allEmpty(screen));
         if (box < 0)
             choose(screen, QStringLiteral("4"));
         else
             boxes(screen).at(box)->click();
         QVERIFY(allEmpty(screen));
-        drainEvents(10);
+        QVERIFY(waitForBackgroundWork());
         const Shown now = shown(screen);
         QCOMPARE(now.copyTries, copyTries);
         for (qsizetype i = 0; i < checked.size(); ++i)
@@ -267,11 +268,11 @@ private Q_SLOTS:
     {
         m_launch->failEnable = true;
         SettingsScreen screen;
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCheckBox *autostart = boxes(screen).at(3);
         QVERIFY(!autostart->isChecked());
         autostart->click();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QVERIFY(!autostart->isHidden());
         QVERIFY(!m_launch->enabled);
         QVERIFY(!autostart->isChecked());
@@ -281,20 +282,20 @@ private Q_SLOTS:
     {
         m_store->yieldEachCall = true;
         SettingsScreen screen;
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCheckBox *tray = boxes(screen).at(2);
         QVERIFY(tray->isChecked());
 
         tray->click();
         // The icon goes only once the value is stored.
         QVERIFY(m_statusBar->calls.isEmpty());
-        drainEvents(10);
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_store->values.value(QStringLiteral("show_tray_menu")), QVariant(false));
         QCOMPARE(m_statusBar->calls, QStringList{QStringLiteral("remove icon")});
         QVERIFY(!tray->isChecked());
 
         tray->click();
-        drainEvents(10);
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_store->values.value(QStringLiteral("show_tray_menu")), QVariant(true));
         QCOMPARE(m_statusBar->calls, (QStringList{QStringLiteral("remove icon"), QStringLiteral("create icon"),
                                                   QStringLiteral("build menu"), QStringLiteral("attach menu")}));

@@ -84,7 +84,7 @@ private Q_SLOTS:
         AppTheme theme;
         QCOMPARE(theme.mode(), ThemeMode::System);
         const auto toolkit = std::make_shared<QtNativeToolkit>();
-        runTask(theme.followDesktop(toolkit));
+        runTask(theme.followDesktop(*toolkit));
         QCOMPARE(theme.brightness(), expected);
         QCOMPARE(theme.secondaryTextColor(),
                  expected == Brightness::Dark ? QColor(0xFF98989D) : QColor(0xFF8E8E93));
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QSignalSpy announcements(&counter, &AnnouncementCounter::received);
         AppTheme theme;
         const auto toolkit = std::make_shared<QtNativeToolkit>();
-        runTask(theme.followDesktop(toolkit));
+        runTask(theme.followDesktop(*toolkit));
         QCOMPARE(theme.brightness(), Brightness::Dark);
         QSignalSpy changes(&theme, &AppTheme::changed);
 
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(fixture.publish());
         AppTheme theme;
         const auto toolkit = std::make_shared<QtNativeToolkit>();
-        runTask(theme.followDesktop(toolkit));
+        runTask(theme.followDesktop(*toolkit));
         QCOMPARE(theme.brightness(), Brightness::Light);
         QSignalSpy changes(&theme, &AppTheme::changed);
 

@@ -74,7 +74,7 @@ private Q_SLOTS:
         m_bar->held.open();
         m_bar->unawaited.open();
         m_store->boolReadGate.open();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
     }
 
     void setsUpIconMenuThenHandler_data()
@@ -138,7 +138,7 @@ private Q_SLOTS:
         // The window command and the pop-up are not waited for.
         m_bar->unawaited.closed = true;
         m_bar->sendEvent(eventName);
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(log.lines(), QStringList{QStringLiteral("eventName: ") + eventName});
         QCOMPARE(m_bar->calls, calls);
         QVERIFY(m_analytics->names.isEmpty());
@@ -187,7 +187,7 @@ private Q_SLOTS:
         {
             DebugLinesInto lines(&log);
             QVERIFY(m_bar->select(entry));
-            drainEvents();
+            QVERIFY(waitForBackgroundWork());
         }
         QCOMPARE(log.calls, turns);
         const int events = turns.filter(QStringLiteral("analytics ")).size();
@@ -218,7 +218,7 @@ private Q_SLOTS:
         m_bar->sendEvent(QStringLiteral("right-click"));
         m_bar->sendEvent(QStringLiteral("click"));
         m_bar->held.open();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QVERIFY(finished);
         QCOMPARE(m_bar->calls, kSetUpCalls);
         QVERIFY(eventLines(log).isEmpty());
@@ -249,11 +249,12 @@ private Q_SLOTS:
         // The first menu's entries mean nothing to the second menu.
         m_bar->calls.clear();
         m_bar->selectIn(m_bar->builtMenus.at(0), 0);
-        drainEvents();
-        QVERIFY(m_bar->calls.isEmpty());
-        QVERIFY(m_analytics->names.isEmpty());
+        // The same entry of the second menu, selected after it: only its work is done.
         QVERIFY(m_bar->select(QStringLiteral("Show")));
+        QTRY_COMPARE(m_analytics->names, QStringList{QStringLiteral("show_from_tray")});
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_bar->calls, QStringList{QStringLiteral("show window")});
+        QCOMPARE(m_analytics->names, QStringList{QStringLiteral("show_from_tray")});
     }
 
     void earlierHandlerStopsAtOnceWhenANewSetUpStarts()
@@ -271,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(!m_bar->calls.contains(QStringLiteral("show window")));
 
         m_bar->held.open();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QVERIFY(finished);
         m_bar->sendEvent(QStringLiteral("right-click"));
         QCOMPARE(eventLines(log), QStringList{QStringLiteral("eventName: right-click")});
@@ -325,7 +326,7 @@ private Q_SLOTS:
         LogCapture log;
         m_bar->failAt = QStringLiteral("build menu");
         spawn(initSystemTray(true), "status-bar initialisation");
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(log.lines().filter(QStringLiteral("Unhandled error in status-bar initialisation: build menu")).size(), 1);
     }
 
@@ -355,7 +356,7 @@ private Q_SLOTS:
 
         MyApp root;
         root.initState();
-        drainEvents(20);
+        QVERIFY(waitForBackgroundWork());
 
         const QStringList rootSteps{QStringLiteral("watcher add listener"), QStringLiteral("watcher start"),
                                     QStringLiteral("preferences load"), QStringLiteral("read show_tray_menu")};
@@ -373,7 +374,7 @@ private Q_SLOTS:
         m_watcher->log = m_bar->log = &calls;
         MyApp root;
         root.initState();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         const qsizetype watching = calls.calls.indexOf(QStringLiteral("watcher start"));
         const qsizetype statusBar = calls.calls.indexOf(kSetUpCalls.first());
         QVERIFY2(watching >= 0 && statusBar > watching, qPrintable(calls.calls.join(QStringLiteral(", "))));
@@ -390,7 +391,7 @@ private Q_SLOTS:
         {
             MyApp root;
             root.initState();
-            drainEvents();
+            QVERIFY(waitForBackgroundWork());
             QCOMPARE(m_bar->calls, kSetUpCalls);
         }
 
@@ -398,7 +399,7 @@ private Q_SLOTS:
         m_bar->failAt = QStringLiteral("create icon");
         MyApp root;
         root.initState();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QVERIFY(m_watcher->started);
         QCOMPARE(m_watcher->listeners, QList<ClipboardListener *>{&root});
         const QStringList errors = log.lines().filter(QStringLiteral("Unhandled error in "));

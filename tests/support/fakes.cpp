@@ -3,19 +3,62 @@
 
 #include "core/next_turn.h"
 #include "core/platform_error.h"
+#include "core/spawn.h"
 
 #include <QCoro/QCoroSignal>
+#include <QTest>
 
 using fennory::PlatformError;
 
 QCoro::Task<> Gate::pass()
 {
-    if (closed)
-        co_await qCoro(this, &Gate::opened);
+    if (!closed)
+        co_return;
+    ++m_waiting;
+    ++s_parked;
+    co_await qCoro(this, &Gate::opened);
+}
+
+bool waitForBackgroundWork(int timeoutMs)
+{
+    return QTest::qWaitFor([] { return fennory::spawnedTasksRunning() <= Gate::parked(); }, timeoutMs);
+}
+
+std::unique_ptr<fennory::ClockAlarm> FakeClock::alarmAt(qint64 dueMicros) const
+{
+    auto alarm = std::make_unique<fennory::ClockAlarm>(dueMicros);
+    m_alarms.append(alarm.get());
+    return alarm;
+}
+
+void FakeClock::advanceMilliseconds(qint64 ms)
+{
+    now += ms * 1000;
+    m_alarms.removeIf([](const QPointer<fennory::ClockAlarm> &alarm) { return alarm.isNull(); });
+    for (qsizetype i = m_alarms.size() - 1; i >= 0; --i) {
+        fennory::ClockAlarm *alarm = m_alarms[i];
+        if (alarm->dueMicros() > now)
+            continue;
+        m_alarms.removeAt(i);
+        // Queued on the alarm itself: an alarm destroyed before the turn comes never rings.
+        QMetaObject::invokeMethod(alarm, &fennory::ClockAlarm::rang, Qt::QueuedConnection);
+    }
+}
+
+std::optional<qint64> FakeClock::nextAlarm() const
+{
+    std::optional<qint64> earliest;
+    for (const QPointer<fennory::ClockAlarm> &alarm : m_alarms) {
+        if (alarm && (!earliest || alarm->dueMicros() < *earliest))
+            earliest = alarm->dueMicros();
+    }
+    return earliest;
 }
 
 void Gate::open()
 {
+    s_parked -= m_waiting;
+    m_waiting = 0;
     closed = false;
     Q_EMIT opened();
 }

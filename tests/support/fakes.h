@@ -13,9 +13,11 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // Something a fake can be told to wait for: its operations suspend until the test opens it.
 class Gate : public QObject
@@ -23,20 +25,40 @@ class Gate : public QObject
     Q_OBJECT
 public:
     bool closed = false;
+    ~Gate() override { s_parked -= m_waiting; }
     QCoro::Task<> pass();
     void open();
+    // Tasks held at any closed gate right now; those at a gate just opened no longer count,
+    // even before they resume.
+    static int parked() { return s_parked; }
 
 Q_SIGNALS:
     void opened();
+
+private:
+    static inline int s_parked = 0;
+    int m_waiting = 0;
 };
 
+// Runs the event loop until every task started with spawn() has finished or waits at a closed
+// gate; false when that takes longer than `timeoutMs`.
+bool waitForBackgroundWork(int timeoutMs = 5000);
+
+// Time that moves only when the test moves it; its alarms ring, from the event loop, once
+// advanceMilliseconds() has passed their time.
 class FakeClock : public fennory::Clock
 {
 public:
     qint64 now = 1'700'000'000'000'000;
     qint64 nowMicroseconds() const override { return now; }
     qint64 monotonicMicroseconds() const override { return now; }
-    void advanceMilliseconds(qint64 ms) { now += ms * 1000; }
+    std::unique_ptr<fennory::ClockAlarm> alarmAt(qint64 dueMicros) const override;
+    void advanceMilliseconds(qint64 ms);
+    // The time of the earliest alarm still waiting, if any.
+    std::optional<qint64> nextAlarm() const;
+
+private:
+    mutable QList<QPointer<fennory::ClockAlarm>> m_alarms;
 };
 
 // Records every operation as one line, in the order the program made them; shared by the

@@ -41,10 +41,3 @@ T runTask(QCoro::Task<T> task, int timeoutMs = 10000)
     if constexpr (!std::is_void_v<T>)
         return *result;
 }
-
-// Lets the event loop run the work queued so far (queued resumes, queued signals).
-inline void drainEvents(int turns = 5)
-{
-    for (int i = 0; i < turns; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}

@@ -50,8 +50,7 @@ private Q_SLOTS:
         spawn(Analytics::analyticsLogEvent(AnalyticsEventType::quit_from_tray), "analytics");
         // Whatever the caller does right after the call happens before the client hears of it.
         QVERIFY(m_client->names.isEmpty());
-        drainEvents();
-        QCOMPARE(m_client->names, QStringList{QStringLiteral("quit_from_tray")});
+        QTRY_COMPARE(m_client->names, QStringList{QStringLiteral("quit_from_tray")});
     }
 };
 

@@ -52,11 +52,13 @@ private:
     // The report of the clipboard's latest change, made now.
     ClipboardChange latest() const { return m_clipboard->latestChange(m_clock->now, m_knownOrigin); }
 
-    // One change report, handled to completion, then whatever it queued.
+    // One change report, handled to completion, then the background work it set off, as far
+    // as the gates let it.
     bool report()
     {
         const bool examined = runTask(handleClipboardData(latest()));
-        drainEvents();
+        if (!waitForBackgroundWork())
+            QTest::qFail("the work a report set off did not finish", __FILE__, __LINE__);
         return examined;
     }
 
@@ -393,7 +395,7 @@ private Q_SLOTS:
         QList<bool> results;
         spawn(collectResult(&results, latest()), "first");
         spawn(collectResult(&results, latest()), "second");
-        drainEvents();
+        QTRY_COMPARE(Gate::parked(), 2);
         QVERIFY(results.isEmpty());
         m_clipboard->readGate.open();
         QTRY_COMPARE(results, (QList<bool>{true, true}));
@@ -414,7 +416,7 @@ private Q_SLOTS:
         deliverEcho();
         copy(QStringLiteral("A"));
         m_store->boolReadGate.open();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         // By the time either decision read its setting, the series had gone past its count.
         QVERIFY(m_notifications->posts.isEmpty());
         QCOMPARE(log.count(kNotificationOff), 2);

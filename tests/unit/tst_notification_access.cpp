@@ -45,7 +45,7 @@ private Q_SLOTS:
         LogCapture log;
         m_notifications->permissionAnswer = answer;
         runTask(requestNotificationAccess(true));
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(log.count(line), 1);
         // No clear-all before the confirmation.
         QCOMPARE(m_calls.calls, (QStringList{QStringLiteral("permission request"),
@@ -55,7 +55,7 @@ private Q_SLOTS:
     void turningOffClearsAndPostsNothing()
     {
         runTask(requestNotificationAccess(false));
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_calls.calls, QStringList{QStringLiteral("clear all")});
     }
 

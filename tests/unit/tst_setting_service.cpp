@@ -39,7 +39,7 @@ private Q_SLOTS:
 
     // The notification setter starts the permission request without waiting: it finishes
     // before the fakes it talks to are replaced.
-    void cleanup() { drainEvents(); }
+    void cleanup() { QVERIFY(waitForBackgroundWork()); }
 
     void defaultsWhenNothingIsStored()
     {

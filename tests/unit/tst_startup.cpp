@@ -81,7 +81,7 @@ private Q_SLOTS:
     void runsItsStepsInOrder()
     {
         runTask(fennory::main());
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_calls.calls, (QStringList{QStringLiteral("window initialise"), QStringLiteral("window hide"),
                                              QStringLiteral("window wait until ready"), QStringLiteral("cloud initialise"),
                                              QStringLiteral("remote settings 10 s/43200 s"),
@@ -109,7 +109,7 @@ private Q_SLOTS:
         auto *engineView = new QWidget(&window);
         attachEngineView(engineView);
         runTask(fennory::main());
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         auto *shell = engineView->findChild<ApplicationShell *>();
         QVERIFY(shell);
         QVERIFY(engineView->layout()->indexOf(shell) >= 0);
@@ -147,7 +147,7 @@ private Q_SLOTS:
         runTask(fennory::main());
         m_calls = {};
         runTask(m_windows->onReady());
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_calls.calls, calls);
     }
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
         LogCapture log;
         m_windows->failInitialise = true;
         spawn(fennory::main(), "main");
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_calls.calls, QStringList{QStringLiteral("window initialise")});
         QVERIFY(!mountedRoot());
         QVERIFY(log.lines().filter(QStringLiteral("Unhandled error in main: window initialise")).size() == 1);
@@ -168,12 +168,12 @@ private Q_SLOTS:
         m_remote->activateGate.closed = true;
         m_remote->fetchGate.closed = true;
         spawn(fennory::main(), "main");
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_calls.calls.last(), QStringLiteral("remote defaults latest_version=0"));
         QVERIFY(!mountedRoot());
 
         m_remote->defaultsGate.open();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         // Neither the activation nor the fetch has finished, and the root is mounted.
         QCOMPARE(m_calls.calls.mid(m_calls.calls.indexOf(QStringLiteral("remote activate"))),
                  (QStringList{QStringLiteral("remote activate"), QStringLiteral("remote fetch"),
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(mountedRoot());
         m_remote->activateGate.open();
         m_remote->fetchGate.open();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_calls.calls.count(QStringLiteral("remote ensure initialised")), 1);
     }
 
@@ -203,7 +203,7 @@ private Q_SLOTS:
         m_remote->failDefaults = failing.startsWith(QStringLiteral("remote defaults"));
         LogCapture log;
         spawn(fennory::main(), "main");
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_calls.calls.last(), failing);
         QVERIFY(!m_calls.calls.contains(QStringLiteral("remote fetch")));
         QVERIFY(!mountedRoot());
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("copied twice")});
 
         root->dispose();
-        drainEvents();
+        QVERIFY(waitForBackgroundWork());
         QVERIFY(m_watcher->listeners.isEmpty());
         QVERIFY(!m_watcher->started);
     }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/clock.h"
+
 #include <QCoro/QCoroTask>
-#include <QDeadlineTimer>
 #include <QString>
 #include <optional>
 
@@ -55,7 +56,7 @@ public:
 
     // This installation's id and an auth token valid for at least an hour, registering the
     // installation or refreshing its token first when needed, all before `deadline`.
-    virtual QCoro::Task<InstallationAuth> installationAuth(QDeadlineTimer deadline) = 0;
+    virtual QCoro::Task<InstallationAuth> installationAuth(Deadline deadline) = 0;
 };
 
 } // namespace fennory

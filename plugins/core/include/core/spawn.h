@@ -11,6 +11,10 @@ namespace fennory {
 // whatever escapes it is written to the debug log (the runtime's handler for uncaught errors).
 void spawn(QCoro::Task<> task, const char *what);
 
+// How many tasks started with spawn() have not finished yet. Lets a caller wait for the
+// background work it set off rather than for a guessed number of event-loop turns.
+int spawnedTasksRunning();
+
 template<typename T>
 void spawn(QCoro::Task<T> task, const char *what)
 {
