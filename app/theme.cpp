@@ -20,10 +20,13 @@ QCoro::Task<> AppTheme::followDesktop(NativeToolkit &toolkit)
     const Appearance now = co_await toolkit.appearance();
     if (self)
         setBrightness(brightnessOf(now));
-    co_await toolkit.followAppearance([self](Appearance appearance) {
+    // The call is a statement of its own: GCC 12 destroys a temporary callback made inside a
+    // co_await expression twice.
+    QCoro::Task<> following = toolkit.followAppearance([self](Appearance appearance) {
         if (self)
             self->setBrightness(brightnessOf(appearance));
     });
+    co_await std::move(following);
 }
 
 // The registered toolkit, looked up inside the task so that a missing one is logged by spawn.

@@ -1,11 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Removes every file that the last install from this build tree put in place, as listed in its
-# install manifest, and the program's own library folder once it is empty. Expects MANIFEST.
+# install manifest; the folders stay, as they are shared with the system. Expects MANIFEST.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (run cmake --install first)")
 endif()
 file(STRINGS "${MANIFEST}" installed)
-set(folders)
 foreach(file IN LISTS installed)
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")
     message(STATUS "Removing ${file}")
@@ -13,19 +12,5 @@ foreach(file IN LISTS installed)
     if(EXISTS "${file}" OR IS_SYMLINK "${file}")
       message(FATAL_ERROR "Could not remove ${file}")
     endif()
-  endif()
-  get_filename_component(folder "${file}" DIRECTORY)
-  get_filename_component(folderName "${folder}" NAME)
-  # Only our own folder: the shared ones (bin, share/applications, icons) belong to the system.
-  if(folderName STREQUAL "fennory")
-    list(APPEND folders "${folder}")
-  endif()
-endforeach()
-list(REMOVE_DUPLICATES folders)
-foreach(folder IN LISTS folders)
-  file(GLOB left "${folder}/*")
-  if(IS_DIRECTORY "${folder}" AND NOT left)
-    message(STATUS "Removing ${folder}")
-    file(REMOVE_RECURSE "${folder}")
   endif()
 endforeach()

@@ -16,6 +16,7 @@
 #include "support/fakes.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
+#include "support/startup_plugins.h"
 
 #include <QtTest>
 
@@ -66,22 +67,13 @@ class TestCloudStartup : public QObject
     // Everything but the cloud as fakes; the cloud clients real, on the test's HOME.
     void registerPlugins(std::shared_ptr<CloudCore> cloud)
     {
-        auto &registry = PluginRegistry::instance();
-        registry.clear();
-        registry.add<WindowService>(QStringLiteral("window_service"), std::make_shared<RecordingWindowService>());
-        registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), std::make_shared<FakeClipboardWatcher>());
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), std::make_shared<FakePreferencesStore>());
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), std::make_shared<RecordingNotifications>());
-        registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), std::make_shared<FakeRichClipboard>());
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"),
-                                      std::make_shared<LocalAnalyticsClient>(LocalAnalyticsClient::defaultPath()));
-        registry.add<CloudCore>(QStringLiteral("cloud_core"), std::move(cloud));
-        registry.add<CrashReporting>(QStringLiteral("crash_reporting"),
-                                     std::make_shared<LocalCrashReporting>(LocalCrashReporting::defaultFolder()));
         m_remote = std::make_shared<RecordingRemoteSettings>();
         m_clock = std::make_shared<FakeClock>();
-        registry.add<Clock>(QStringLiteral("clock"), m_clock);
-        registry.add<RemoteConfig>(QStringLiteral("remote_config"), m_remote);
+        registerStartupPlugins({.analytics = std::make_shared<LocalAnalyticsClient>(LocalAnalyticsClient::defaultPath()),
+                                .cloud = std::move(cloud),
+                                .crashes = std::make_shared<LocalCrashReporting>(LocalCrashReporting::defaultFolder()),
+                                .remote = m_remote,
+                                .clock = m_clock});
     }
 
     static int crashReports()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Errors thrown by the program's own UI code, caught by GuardedApplication and kept as crash
 // reports in the state folder, while the program goes on running.
+#include "build_info.h"
 #include "cloud/troublesome_widget.h"
 #include "core/next_turn.h"
 #include "core/spawn.h"

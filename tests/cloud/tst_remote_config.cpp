@@ -6,6 +6,7 @@
 #include "controllers/remoteconfig_controller.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
+#include "firebase_cloud_core.h"
 #include "firebase_remote_config.h"
 #include "services/updater.h"
 #include "support/fakes.h"

@@ -54,22 +54,15 @@ for size in 48 128 256; do
   [ "$(png_size "$png")" = "${size}x${size}" ] || fail "the ${size}px icon is $(png_size "$png")"
 done
 
-# Every library is found, and each of ours that is loaded comes from the prefix rather than
-# from the build tree.
+# One executable: every library it loads is found, none comes from the build tree, and the
+# project installs no library of its own.
 executable=$prefix/bin/Fennory
 libraries=$(ldd "$executable")
 ! grep -q 'not found' <<<"$libraries" || fail "unresolved libraries: $(grep 'not found' <<<"$libraries")"
 ! grep -qF "$(readlink -f "$build")/" <<<"$libraries" || fail "libraries are taken from the build tree"
-resolved() { awk -v name="$1" '$1 == name && $2 == "=>" { print $3 }' <<<"$libraries"; }
-ours=$(find "$prefix" -path '*/fennory/lib*.so' | sort)
-[ -n "$(resolved libApp.so)" ] || fail "Fennory does not load the application library"
-for library in $ours; do
-  found=$(resolved "$(basename "$library")")
-  # A library that no one needs is not loaded at all.
-  [ -z "$found" ] || [ "$(readlink -f "$found")" = "$(readlink -f "$library")" ] \
-    || fail "$(basename "$library") resolves to $found"
-  ! ldd "$library" | grep -q 'not found' || fail "$library has unresolved libraries"
-done
+ours=$(find "$prefix" -name '*.so*' | sort)
+[ -z "$ours" ] || fail "libraries installed: $ours"
+[ -z "$(readelf -d "$executable" | grep -E 'RPATH|RUNPATH')" ] || fail "the executable carries a library path"
 
 # The installed program starts, here through a link from another folder.
 mkdir -p "$work/elsewhere" "$XDG_CONFIG_HOME/fennory"
@@ -99,5 +92,4 @@ rm "$installed_probe"
 cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; fail "uninstall failed"; }
 left=$(find "$prefix" ! -type d)
 [ -z "$left" ] || fail "uninstall left: $left"
-[ -z "$(find "$prefix" -type d -name fennory)" ] || fail "uninstall left the library folder"
 echo "PASS"

@@ -35,7 +35,7 @@ for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6
 done
 
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/contents"
-for path in /usr/bin/Fennory /usr/lib/fennory/libApp.so /usr/share/applications/org.fennory.Fennory.desktop \
+for path in /usr/bin/Fennory /usr/share/applications/org.fennory.Fennory.desktop \
             /usr/share/metainfo/org.fennory.Fennory.metainfo.xml \
             /usr/share/icons/hicolor/scalable/apps/org.fennory.Fennory.svg \
             /usr/share/icons/hicolor/48x48/apps/org.fennory.Fennory.png; do
@@ -47,10 +47,8 @@ done
 dpkg-deb -x "$deb" "$work/root"
 [ "$(sed -n 's/^Exec=//p' "$work/root/usr/share/applications/org.fennory.Fennory.desktop")" = /usr/bin/Fennory ] \
   || fail "the entry runs [$(sed -n 's/^Exec=//p' "$work/root/usr/share/applications/org.fennory.Fennory.desktop")]"
-# Our libraries come from the package's own folder.
+# One executable, no library of our own, and every library it needs is found.
+! grep -q '\.so' "$work/contents" || fail "libraries in the package: $(grep '\.so' "$work/contents")"
 libraries=$(ldd "$work/root/usr/bin/Fennory")
 ! grep -q 'not found' <<<"$libraries" || fail "unresolved: $(grep 'not found' <<<"$libraries")"
-app_library=$(awk '$1 == "libApp.so" && $2 == "=>" { print $3 }' <<<"$libraries")
-[ -n "$app_library" ] && [ "$(readlink -f "$app_library")" = "$(readlink -f "$work/root/usr/lib/fennory/libApp.so")" ] \
-  || fail "libApp.so resolves to [$app_library]"
 echo "PASS"

@@ -151,6 +151,7 @@ struct MainWindowFakes
         registry.add<fennory::RemoteConfig>(QStringLiteral("remote_config"), remote);
         registry.add<fennory::UrlOpener>(QStringLiteral("url_opener"), opener);
         registry.add<fennory::ApplicationExit>(QStringLiteral("application_exit"), exit);
+        registry.add<fennory::NativeToolkit>(QStringLiteral("native_toolkit"), std::make_shared<FakeNativeToolkit>());
     }
 
     // What the remote configuration says is the newest build and where to get it.

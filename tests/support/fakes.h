@@ -7,6 +7,7 @@
 #include "clipboard/rich_clipboard.h"
 #include "core/clock.h"
 #include "launch_at_login/launch_at_login.h"
+#include "native_toolkit/native_toolkit.h"
 #include "notifications/local_notifications.h"
 #include "preferences/preferences_store.h"
 #include "window_service/window_service.h"
@@ -157,6 +158,15 @@ class FakeAppInfo : public fennory::AppInfo
 public:
     fennory::AppInformation info{QStringLiteral("Fennory"), QStringLiteral("1.2.0"), QStringLiteral("7")};
     QCoro::Task<fennory::AppInformation> information() override;
+};
+
+// A desktop that stays light and never changes its appearance.
+class FakeNativeToolkit : public fennory::NativeToolkit
+{
+public:
+    QCoro::Task<fennory::Appearance> appearance() override { co_return fennory::Appearance::light; }
+    QCoro::Task<> followAppearance(std::function<void(fennory::Appearance)>) override { co_return; }
+    QCoro::Task<QColor> accentColour() override { co_return QColor(0x61, 0x6e, 0x7d); }
 };
 
 class FakeLaunchAtLogin : public fennory::LaunchAtLogin

@@ -2,7 +2,6 @@
 // The start-up sequence and the root it mounts, against recording fakes.
 #include "app_shell.h"
 #include "cloud/cloud_fakes.h"
-#include "core/plugin_registry.h"
 #include "core/spawn.h"
 #include "engine_view.h"
 #include "firebase_options.h"
@@ -14,6 +13,7 @@
 #include "support/fakes.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
+#include "support/startup_plugins.h"
 #include "theme.h"
 
 #include <QLayout>
@@ -46,8 +46,6 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void init()
     {
-        auto &registry = PluginRegistry::instance();
-        registry.clear();
         m_calls = {};
         m_windows = std::make_shared<RecordingWindowService>();
         m_watcher = std::make_shared<FakeClipboardWatcher>();
@@ -58,16 +56,14 @@ private Q_SLOTS:
         m_remote = std::make_shared<RecordingRemoteConfig>();
         m_crashes = std::make_shared<RecordingCrashReporting>();
         m_windows->log = m_watcher->log = m_notifications->log = m_cloud->log = m_remote->log = &m_calls;
-        registry.add<WindowService>(QStringLiteral("window_service"), m_windows);
-        registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), m_watcher);
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
-        registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), m_clipboard);
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), std::make_shared<RecordingAnalytics>());
-        registry.add<CloudCore>(QStringLiteral("cloud_core"), m_cloud);
-        registry.add<CrashReporting>(QStringLiteral("crash_reporting"), m_crashes);
-        registry.add<RemoteConfig>(QStringLiteral("remote_config"), m_remote);
-        registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<FakeAppInfo>());
+        registerStartupPlugins({.windows = m_windows,
+                                .watcher = m_watcher,
+                                .store = m_store,
+                                .notifications = m_notifications,
+                                .clipboard = m_clipboard,
+                                .cloud = m_cloud,
+                                .crashes = m_crashes,
+                                .remote = m_remote});
         cleanerState() = {};
         setUiErrorHandler({});
     }
