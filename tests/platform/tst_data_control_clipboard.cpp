@@ -148,8 +148,9 @@ static QCoro::Task<> readInto(RichClipboard &clipboard, ClipboardChange change,
 
 static bool runCompositor(const char *action)
 {
-    const QString dir = qEnvironmentVariable("FENNORY_SWAY_DIR");
-    return !dir.isEmpty() && QProcess::execute(QStringLiteral(SWAY_COMPOSITOR), {QString::fromLatin1(action), dir}) == 0;
+    const QString script = qEnvironmentVariable("FENNORY_COMPOSITOR_SCRIPT");
+    const QString dir = qEnvironmentVariable("FENNORY_COMPOSITOR_DIR");
+    return !dir.isEmpty() && QProcess::execute(script, {QString::fromLatin1(action), dir}) == 0;
 }
 
 class TestDataControlClipboard : public QObject
