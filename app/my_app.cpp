@@ -6,6 +6,7 @@
 #include "core/next_turn.h"
 #include "core/spawn.h"
 #include "services/cleaner.h"
+#include "services/notifications.h"
 #include "services/setting_service.h"
 #include "services/system_tray.h"
 
@@ -48,6 +49,8 @@ void MyApp::initState()
     spawn(showTrayMenuWhenEnabled(), "status-bar setting");
     spawn(attachToWatcher(this), "clipboard watcher registration");
     spawn([]() -> QCoro::Task<> { co_await platform<ClipboardWatcher>().start(); }(), "clipboard watcher start");
+    if (const std::optional<QString> problem = platform<ClipboardWatcher>().accessProblem())
+        spawn(notifyClipboardUnreachable(*problem), "clipboard access notification");
 }
 
 QCoro::Task<> MyApp::onClipboardChanged(ClipboardChange change)
