@@ -220,21 +220,29 @@ static QCoro::Task<std::optional<Copy>> copyAndRead(Owner &owner, Reports &repor
     const long long setAt = owner.lastSetAt();
     std::optional<ClipboardSnapshot> snapshot = co_await clipboard.read(reports.latest);
     const long long readAt = monotonicNs();
-    if (!snapshot || !snapshot->plainText || snapshot->plainText->size() != text.size())
+    if (!snapshot || !snapshot->plainText || snapshot->plainText->size() != text.size()) {
+        std::fprintf(stderr, "data_control_latency: read %s, %lld characters of %lld\n", snapshot ? "done" : "superseded",
+                     snapshot && snapshot->plainText ? (long long)snapshot->plainText->size() : -1LL, (long long)text.size());
         co_return std::nullopt;
+    }
     co_return Copy{setAt, readAt, std::move(*snapshot->plainText)};
+}
+
+static int failed(const char *what)
+{
+    std::fprintf(stderr, "data_control_latency: %s\n", what);
+    return 1;
 }
 
 static QCoro::Task<int> measure(int changes, int rounds)
 {
-    Owner owner;
+    // Its thread sits in poll for good: the owner lives until the process ends.
+    Owner &owner = *new Owner;
     DataControlClipboard::Limits limits;
     limits.readDeadline = std::chrono::seconds(30);
     const std::shared_ptr<DataControlClipboard> clipboard = DataControlClipboard::connect(limits);
-    if (!clipboard || !owner.connect()) {
-        std::fprintf(stderr, "data_control_latency: no compositor with data-control\n");
-        co_return 1;
-    }
+    if (!clipboard || !owner.connect())
+        co_return failed("no compositor with data-control");
     Reports reports;
     clipboard->addListener(&reports);
     co_await clipboard->start();
@@ -244,7 +252,7 @@ static QCoro::Task<int> measure(int changes, int rounds)
         const QByteArray text = " change " + QByteArray::number(i) + ' ';
         const std::optional<Copy> copy = co_await copyAndRead(owner, reports, *clipboard, text, "<b>" + text + "</b>");
         if (!copy)
-            co_return 1;
+            co_return failed("a new selection was not reported or read");
         toReport.push_back((reports.reportedAt - copy->setAt) / 1e6);
         toRead.push_back((copy->readAt - copy->setAt) / 1e6);
     }
@@ -257,10 +265,10 @@ static QCoro::Task<int> measure(int changes, int rounds)
         const QByteArray text = " twice " + QByteArray::number(i) + ' ';
         const std::optional<Copy> copy = co_await copyAndRead(owner, reports, *clipboard, text, "<b>" + text + "</b>");
         if (!copy)
-            co_return 1;
+            co_return failed("a completing copy was not reported or read");
         const bool written = co_await clipboard->writePlainText(copy->text.trimmed());
         if (!written)
-            co_return 1;
+            co_return failed("our write did not take the clipboard");
         toOwned.push_back((monotonicNs() - copy->setAt) / 1e6);
     }
     printFigures("completing copy -> our plain text owns it", toOwned);
@@ -270,10 +278,10 @@ static QCoro::Task<int> measure(int changes, int rounds)
     const double cpuBefore = cpuMs();
     std::optional<Copy> copy = co_await copyAndRead(owner, reports, *clipboard, big, big);
     if (!copy)
-        co_return 1;
+        co_return failed("the 16 MiB copy was not reported or read");
     const bool written = co_await clipboard->writePlainText(std::move(copy->text));
     if (!written)
-        co_return 1;
+        co_return failed("our 16 MiB write did not take the clipboard");
     const long long ownedAt = monotonicNs();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
