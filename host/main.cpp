@@ -9,6 +9,7 @@
 #include "single_instance.h"
 #include "termination_signals.h"
 
+#include "clipboard/clipboard_backend.h"
 #include "core/debug_log.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
@@ -21,6 +22,8 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
+    // Decides the platform Qt starts on, so it comes before the display check and the application.
+    fennory::chooseQtPlatform();
     if (!displayReachable())
         return 1;
     fennory::installDebugLogHandler();

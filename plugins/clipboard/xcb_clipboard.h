@@ -3,6 +3,7 @@
 
 #include "clipboard/clipboard_listeners.h"
 #include "clipboard/clipboard_watcher.h"
+#include "clipboard/repeated_announcement.h"
 #include "clipboard/rich_clipboard.h"
 #include "clipboard/xcb_connection.h"
 #include "clipboard/xcb_selection_owner.h"
@@ -73,6 +74,7 @@ private:
     // The latest ownerships, newest last, all by the same owner window: the ones still readable.
     QList<Ownership> m_readable;
     QList<WaitScope *> m_reads;
+    RepeatedAnnouncement m_repeats;
 };
 
 } // namespace fennory
