@@ -6,6 +6,7 @@
 #include "core/next_turn.h"
 #include "core/spawn.h"
 #include "services/cleaner.h"
+#include "services/notifications.h"
 #include "services/setting_service.h"
 #include "services/system_tray.h"
 
@@ -41,13 +42,23 @@ static QCoro::Task<> attachToWatcher(MyApp *listener)
     co_return;
 }
 
+// Starts the watcher, and tells the user once when it can see nothing copied elsewhere.
+static QCoro::Task<> startClipboardWatcher()
+{
+    ClipboardWatcher &watcher = platform<ClipboardWatcher>();
+    co_await watcher.start();
+    const std::optional<QString> problem = watcher.accessProblem();
+    if (problem)
+        co_await notifyClipboardUnreachable(*problem);
+}
+
 void MyApp::initState()
 {
     m_mounted = true;
     // Each call is guarded on its own: one failing does not keep the others from running.
     spawn(showTrayMenuWhenEnabled(), "status-bar setting");
     spawn(attachToWatcher(this), "clipboard watcher registration");
-    spawn([]() -> QCoro::Task<> { co_await platform<ClipboardWatcher>().start(); }(), "clipboard watcher start");
+    spawn(startClipboardWatcher(), "clipboard watcher start");
 }
 
 QCoro::Task<> MyApp::onClipboardChanged(ClipboardChange change)

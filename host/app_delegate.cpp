@@ -2,6 +2,7 @@
 #include "app_delegate.h"
 
 #include "main_app_window.h"
+#include "window_platform.h"
 
 #include "application_exit/application_exit.h"
 #include "bring_to_front.h"
@@ -11,17 +12,12 @@
 #include <QWidget>
 #include <algorithm>
 
-#if defined(Q_OS_MACOS)
-#include "mac/main_app_window_mac.h"
-#endif
 
 AppDelegate::AppDelegate(QObject *parent)
     : QObject(parent)
 {
     QGuiApplication::setQuitOnLastWindowClosed(false);
-#if defined(Q_OS_MACOS)
-    connect(qApp, &QGuiApplication::lastWindowClosed, this, [] { mac::becomeAccessory(); });
-#endif
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, [] { lastWindowClosed(); });
 }
 
 // A window of the user's: not a popup or tooltip, and not one the window manager leaves alone,

@@ -10,14 +10,6 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <cstring>
-
-#if !defined(Q_OS_MACOS)
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
-#endif
 
 // Our own --help: Qt's would also offer --help-all with Qt's options, which this command line,
 // read before Qt is, does not take.
@@ -77,69 +69,3 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
     }
     return 1;
 }
-
-#if defined(Q_OS_MACOS)
-bool displayReachable()
-{
-    return true;
-}
-#else
-static bool x11Reachable(const QByteArray &display)
-{
-    if (display.isEmpty())
-        return false;
-    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
-    const bool reached = !xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    return reached;
-}
-
-static bool waylandReachable()
-{
-    QByteArray name = qgetenv("WAYLAND_DISPLAY");
-    if (name.isEmpty())
-        return false;
-    if (!name.startsWith('/'))
-        name = qgetenv("XDG_RUNTIME_DIR") + '/' + name;
-    sockaddr_un address{};
-    if (size_t(name.size()) >= sizeof(address.sun_path))
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool reached = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return reached;
-}
-
-bool displayReachable()
-{
-    // Qt tries the platforms in QT_QPA_PLATFORM in order; by default Wayland, then X11.
-    QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
-    if (platforms.isEmpty())
-        platforms = "wayland;xcb";
-    const QByteArray display = qgetenv("DISPLAY");
-    for (const QByteArray &entry : platforms.split(';')) {
-        const QByteArray platform = entry.split(':').constFirst().trimmed();
-        if (platform == "xcb") {
-            if (x11Reachable(display))
-                return true;
-        } else if (platform.startsWith("wayland")) {
-            if (waylandReachable())
-                return true;
-        } else if (!platform.isEmpty()) {
-            // offscreen, vnc, eglfs and the like need no display server of ours to check.
-            return true;
-        }
-    }
-    if (display.isEmpty())
-        std::fprintf(stderr, "Fennory: no display to show on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                             "start it in a graphical session\n");
-    else
-        std::fprintf(stderr, "Fennory: cannot open the display %s; start it in a graphical session\n",
-                     display.constData());
-    return false;
-}
-#endif

@@ -9,7 +9,3 @@
 // Returns the exit code when the command line has been answered and the program must end, or
 // nothing when the program is to run.
 std::optional<int> answerCommandLine(int argc, char *argv[]);
-
-// Checks that a display can be opened for the platform Qt will choose. Without one, Qt would
-// abort; this writes one line on standard error instead and returns false.
-bool displayReachable();

@@ -5,12 +5,14 @@
 #include "blurry_container_view_controller.h"
 #include "build_info.h"
 #include "command_line.h"
+#include "display_check.h"
 #include "engine_view.h"
 #include "main_app_window.h"
 #include "session_bus_probe.h"
 #include "single_instance.h"
 #include "termination_signals.h"
 
+#include "clipboard_backend.h"
 #include "core/debug_log.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
@@ -23,6 +25,8 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
+    // Decides the platform Qt starts on, so it comes before the display check and the application.
+    fennory::chooseQtPlatform();
     if (!displayReachable())
         return 1;
     fennory::installDebugLogHandler();

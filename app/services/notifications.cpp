@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
+#include "services/setting_service.h"
 
 #include <QRandomGenerator>
 
@@ -35,6 +36,18 @@ QCoro::Task<> requestNotificationAccess(bool enable)
     const QString answer = granted ? (*granted ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null");
     debugLog(QStringLiteral("notification status: ") + answer);
     spawn(localNotifications().post(nextNotificationId(), QStringLiteral("Fennory"), QStringLiteral("Notifications activated.")),
+          "post notification");
+}
+
+QCoro::Task<> notifyClipboardUnreachable(QString problem)
+{
+    const bool enabled = co_await settingNotification();
+    if (!enabled)
+        co_return;
+    problem[0] = problem[0].toUpper();
+    spawn(localNotifications().clearAll(), "clear notifications");
+    spawn(localNotifications().post(nextNotificationId(), QStringLiteral("Fennory"),
+                                    problem + QStringLiteral(": Fennory cannot clean copies made here.")),
           "post notification");
 }
 

@@ -19,4 +19,8 @@ NotificationSettings initialisationSettings();
 // Off: withdraws every notification of ours and completes at once.
 QCoro::Task<> requestNotificationAccess(bool enable);
 
+// When notifications are on: tells the user that Fennory sees no copies made on this desktop,
+// `problem` saying why.
+QCoro::Task<> notifyClipboardUnreachable(QString problem);
+
 } // namespace fennory

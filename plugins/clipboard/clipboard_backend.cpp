@@ -4,9 +4,14 @@
 #include "core/debug_log.h"
 #include "data_control_clipboard.h"
 #include "qt_clipboard.h"
+#include "wayland_connection.h"
 #include "xcb_clipboard.h"
 
+#include <xcb/xcb.h>
+
 namespace fennory {
+
+static const QString kNoClipboardAccess = QStringLiteral("this desktop gives background programs no clipboard access");
 
 static std::optional<std::chrono::milliseconds> readDeadlineFromEnvironment()
 {
@@ -26,6 +31,50 @@ static Limits limitsFromEnvironment()
     return limits;
 }
 
+// What chooseQtPlatform() found, for the route line.
+enum class QtPlatformChoice { NotAsked, Untouched, XcbThroughXwayland, KeptAsUserSet };
+static QtPlatformChoice s_qtPlatformChoice = QtPlatformChoice::NotAsked;
+
+static bool x11Reachable()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const bool reached = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return reached;
+}
+
+void chooseQtPlatform()
+{
+    s_qtPlatformChoice = QtPlatformChoice::Untouched;
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || WaylandConnection::compositorOffersDataControl()
+        || !x11Reachable())
+        return;
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        s_qtPlatformChoice = QtPlatformChoice::KeptAsUserSet;
+        return;
+    }
+    // Connecting has started Xwayland where the compositor starts it on demand (GNOME); Qt on
+    // xcb keeps the window and the tray on the same display as the clipboard.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    s_qtPlatformChoice = QtPlatformChoice::XcbThroughXwayland;
+}
+
+static const char *qtPlatformClause()
+{
+    switch (s_qtPlatformChoice) {
+    case QtPlatformChoice::XcbThroughXwayland:
+        return "; Qt runs on xcb so that the window and tray go through Xwayland as well";
+    case QtPlatformChoice::KeptAsUserSet:
+        return "; Qt stays on the platform QT_QPA_PLATFORM names";
+    case QtPlatformChoice::NotAsked:
+    case QtPlatformChoice::Untouched:
+        break;
+    }
+    return "";
+}
+
 ClipboardBackend createClipboardBackend()
 {
     // Wayland gives the clipboard to background programs only through data-control; where the
@@ -38,17 +87,18 @@ ClipboardBackend createClipboardBackend()
         }
     }
     if (std::shared_ptr<XcbClipboard> x11 = XcbClipboard::connect(limitsFromEnvironment<XcbClipboard::Limits>())) {
-        qCInfo(lcPlatform).noquote() << "clipboard route: X11,"
-                                     << (wayland ? "since the Wayland compositor offers no data-control"
-                                                 : "since there is no Wayland display");
+        qCInfo(lcPlatform).noquote().nospace()
+            << "clipboard route: X11, "
+            << (wayland ? "since the Wayland compositor offers no data-control" : "since there is no Wayland display")
+            << qtPlatformClause();
         return {x11, x11};
     }
     qCWarning(lcPlatform).noquote() << "clipboard route: Qt, since"
                                     << (wayland ? "the Wayland compositor offers no data-control and no X11 display "
                                                   "is reachable:"
                                                 : "no X11 display with XFixes is reachable:")
-                                    << "this desktop gives background programs no clipboard access";
-    auto qt = std::make_shared<QtClipboard>();
+                                    << kNoClipboardAccess;
+    auto qt = std::make_shared<QtClipboard>(kNoClipboardAccess);
     return {qt, qt};
 }
 

@@ -21,4 +21,9 @@ struct ClipboardBackend
 // FENNORY_CLIPBOARD_READ_DEADLINE_MS overrides how long one read may take (5000).
 ClipboardBackend createClipboardBackend();
 
+// Before the application object exists: where the Wayland compositor offers no data-control but
+// an X11 display is reachable (GNOME's Xwayland), Qt is to run on xcb, unless QT_QPA_PLATFORM
+// already names a platform. The route line says what was chosen.
+void chooseQtPlatform();
+
 } // namespace fennory

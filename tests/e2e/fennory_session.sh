@@ -16,6 +16,36 @@ trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' E
 fail() { echo "FAIL ($scenario): $*"; echo "--- Fennory's log:"; cat "$log" 2>/dev/null || true; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
 
+# focused-copier, a Wayland application with a focused window, takes its commands on fd 7.
+start_focused_copier() {
+  mkfifo "$work/copier.in"
+  setsid "$bin/focused-copier" <"$work/copier.in" >"$work/copier.out" 2>&1 &
+  pids+=($!)
+  exec 7>"$work/copier.in"
+  wait_until 10 grep -q ready "$work/copier.out" || fail "focused-copier got no focus: $(cat "$work/copier.out")"
+}
+# focused_copy TEXT: focused-copier copies TEXT (and <b>TEXT</b> as HTML).
+focused_copy() {
+  local before
+  before=$(grep -c copied "$work/copier.out" || true)
+  echo "copy $1" >&7
+  wait_until 5 test "$(grep -c copied "$work/copier.out")" -gt "$before" || fail "focused-copier did not copy"
+}
+
+# A recording notification server; what it is sent goes to $work/notifications.jsonl.
+start_notification_server() {
+  setsid "$bin/fake_notification_server" "$work/notifications.jsonl" >"$work/server.out" 2>&1 &
+  pids+=($!)
+  wait_until 10 grep -q ready "$work/server.out" || fail "notification server did not start"
+}
+
+# left_alone MESSAGE: a moment later the copy still has its HTML and nothing was cleaned.
+left_alone() {
+  sleep 0.5
+  has_html || fail "$1"
+  ! grep -q 'Cleaning clipboard' "$log" || fail "$1"
+}
+
 setting() { mkdir -p "$(dirname "$settings")"; printf '[General]\n%s\n' "$*" | tr ' ' '\n' >"$settings"; }
 stored() { sed -n "s/^$1=//p" "$settings"; }
 start_fennory() { start_fennory_program "$bin/Fennory" "$log"; }
@@ -62,9 +92,7 @@ case $scenario in
     ;;
   notification)
     setting show_main_window=false notification=true
-    setsid "$bin/fake_notification_server" "$work/notifications.jsonl" >"$work/server.out" 2>&1 &
-    pids+=($!)
-    wait_until 10 grep -q ready "$work/server.out" || fail "notification server did not start"
+    start_notification_server
     start_fennory
     copy_twice_and_expect "$log" ' noted ' 'noted'
     wait_until 5 grep -q '7 characters cleaned.' "$work/notifications.jsonl" || fail "no notification was posted"
@@ -112,9 +140,7 @@ case $scenario in
     copy ' second ' '<b>second</b>'
     copy ' third ' '<b>third</b>'
     wait_until 5 grep -q 'New Clipboard' "$log" || fail "no copy was examined"
-    sleep 0.5
-    has_html || fail "a single copy was cleaned"
-    ! grep -q 'Cleaning clipboard' "$log" || fail "a single copy was cleaned"
+    left_alone "a single copy was cleaned"
     ;;
   slow_owner)
     # A program that answers each request 1.6 s late, copied twice 0.4 s apart: a double copy.
@@ -154,6 +180,87 @@ case $scenario in
     else
       ((lightness > 170)) || fail "the window is not light: $grab"
     fi
+    ;;
+  xwayland_route|xwayland_route_as_set)
+    # No data-control but Xwayland (GNOME): Qt goes to xcb with the clipboard, unless the user
+    # named a platform.
+    if [ "$scenario" = xwayland_route ]; then
+      line='since the Wayland compositor offers no data-control; Qt runs on xcb so that the window and tray go through Xwayland as well'
+    else
+      export QT_QPA_PLATFORM=wayland
+      line='since the Wayland compositor offers no data-control; Qt stays on the platform QT_QPA_PLATFORM names'
+    fi
+    start_fennory
+    grep -qF "clipboard route: X11, $line" "$log" || fail "no route line ending [$line]"
+    if [ "$scenario" = xwayland_route ]; then
+      wait_until 10 xdotool search --onlyvisible --name '^Fennory - Clean Formatting$' >/dev/null \
+        || fail "the main window did not come up through Xwayland"
+    fi
+    copy_twice_and_expect "$log" ' routed ' 'routed'
+    ;;
+  one_copy_later)
+    # A focused Wayland application copies the same text again 4 s later: no double copy,
+    # although Mutter announces the re-copy twice (its saved copy of the old text, then the new).
+    setting show_main_window=false
+    start_fennory
+    start_focused_copier
+    focused_copy ' later '
+    wait_until 20 examined_more_than "$log" 0 || fail "the first copy was not examined"
+    sleep 4
+    seen=$(examined "$log")
+    focused_copy ' later '
+    wait_until 10 examined_more_than "$log" "$seen" || fail "the second copy was not examined"
+    left_alone "a copy 4 s after the first was cleaned"
+    ;;
+  two_copies_quickly)
+    # The same, 150 ms apart: a double copy.
+    setting show_main_window=false
+    start_fennory
+    start_focused_copier
+    focused_copy ' quick '
+    sleep 0.15
+    focused_copy ' quick '
+    wait_until 10 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
+    [ "$(clipboard_text)" = quick ] || fail "clipboard holds [$(clipboard_text)]"
+    ;;
+  desktop)
+    # The rest of the program on Qt's Wayland platform: the tray over StatusNotifierItem, the
+    # cleaning note, a second launch answered by the running instance, and SIGTERM.
+    setting show_main_window=false show_tray_menu=true notification=true
+    setsid "$bin/fake_status_notifier_watcher" >"$work/watcher.out" 2>&1 &
+    pids+=($!)
+    wait_until 10 grep -q ready "$work/watcher.out" || fail "the status-bar watcher did not start"
+    start_notification_server
+    start_fennory
+    wait_until 10 grep -q '^registered ' "$work/watcher.out" || fail "no status-bar icon was registered"
+    copy_twice_and_expect "$log" ' noted ' 'noted'
+    wait_until 5 grep -q '7 characters cleaned.' "$work/notifications.jsonl" || fail "no notification was posted"
+    status=0
+    timeout 20 "$bin/Fennory" >"$work/second.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || fail "the second launch ended with status $status"
+    kill -0 "$fennory" || fail "the running instance ended on a second launch"
+    kill -TERM "$fennory"
+    wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
+    wait "$fennory" || fail "Fennory exited with status $?"
+    ;;
+  no_clipboard_access)
+    # Neither data-control nor X11: said once, in the log and as a notification, and the
+    # program goes on running.
+    setting show_main_window=false notification=true
+    start_notification_server
+    start_fennory
+    grep -qF 'clipboard route: Qt, since the Wayland compositor offers no data-control and no X11 display is reachable: this desktop gives background programs no clipboard access' "$log" \
+      || fail "no line saying the clipboard cannot be reached"
+    wait_until 10 grep -q 'This desktop gives background programs no clipboard access' "$work/notifications.jsonl" \
+      || fail "no notification saying the clipboard cannot be reached"
+    status=0
+    timeout 20 "$bin/Fennory" >"$work/second.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || fail "the second launch ended with status $status"
+    kill -0 "$fennory" || fail "Fennory did not keep running"
+    [ "$(grep -c 'no clipboard access' "$work/notifications.jsonl")" -eq 1 ] || fail "the notification came more than once"
+    kill -TERM "$fennory"
+    wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
+    wait "$fennory" || fail "Fennory exited with status $?"
     ;;
   *)
     fail "unknown scenario"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The built program's command line and its quit key, from outside: --help, --version, --quit
-# with and without a running instance, an unknown option, no display at all, and Ctrl+Q in the
-# window under openbox.
+# with and without a running instance, an unknown option, no display at all, Qt's offscreen
+# platform, and Ctrl+Q in the window under openbox.
 # Usage (inside tests/support/with-session x11+dbus): command_line.sh FENNORY SCENARIO
 set -euo pipefail
 fennory_bin=$1 scenario=$2
@@ -64,6 +64,18 @@ case $scenario in
     grep -q 'another launch asked Fennory to quit' "$log" || fail "the running instance was not asked"
     fennory_says --quit
     [ "$status" -eq 1 ] || fail "a second --quit found Fennory still running"
+    ;;
+  offscreen)
+    # Qt's offscreen platform needs no display: the program runs, window and all, and quits in
+    # order.
+    setting true
+    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen setsid "$fennory_bin" >"$log" 2>&1 &
+    pids+=($!)
+    fennory=$!
+    wait_until 10 grep -q 'watching the clipboard' "$log" || fail "Fennory did not start on the offscreen platform"
+    kill -TERM "$fennory"
+    wait_until 5 ended || fail "Fennory did not quit on SIGTERM"
+    wait "$fennory" || fail "Fennory exited with status $?"
     ;;
   no_display)
     status=0

@@ -148,8 +148,9 @@ static QCoro::Task<> readInto(RichClipboard &clipboard, ClipboardChange change,
 
 static bool runCompositor(const char *action)
 {
-    const QString dir = qEnvironmentVariable("FENNORY_SWAY_DIR");
-    return !dir.isEmpty() && QProcess::execute(QStringLiteral(SWAY_COMPOSITOR), {QString::fromLatin1(action), dir}) == 0;
+    const QString script = qEnvironmentVariable("FENNORY_COMPOSITOR_SCRIPT");
+    const QString dir = qEnvironmentVariable("FENNORY_COMPOSITOR_DIR");
+    return !dir.isEmpty() && QProcess::execute(script, {QString::fromLatin1(action), dir}) == 0;
 }
 
 class TestDataControlClipboard : public QObject
@@ -178,13 +179,23 @@ private slots:
         QCOMPARE(snapshot->htmlLength, QString::fromUtf8(html).size());
     }
 
+    void readsSixteenMebibytesIntact_data()
+    {
+        QTest::addColumn<QStringList>("ownerOptions");
+        QTest::newRow("owner writes blocking") << QStringList{};
+        // Many programs write to the descriptor as they get it: the reader must hand out a
+        // blocking one, or their write ends at the first full pipe and the copy is cut short.
+        QTest::newRow("owner writes as handed") << QStringList{"--as-handed"};
+    }
+
     void readsSixteenMebibytesIntact()
     {
+        QFETCH(QStringList, ownerOptions);
         auto watched = watch();
         QVERIFY(watched);
         OtherPrograms others;
         constexpr qsizetype size = qsizetype(16) << 20;
-        QVERIFY(others.own({"--fill", QString::number(size)}));
+        QVERIFY(others.own(QStringList{"--fill", QString::number(size)} + ownerOptions));
         const auto change = watched->nextChange();
         QVERIFY(change);
         const auto snapshot = watched->read(*change);

@@ -11,9 +11,11 @@ wait_until() {
 }
 
 # The clipboard as the session's other programs see it: wl-paste and data-control-owner on
-# Wayland, xclip and clipboard-owner on X11.
+# Wayland, xclip and clipboard-owner on X11. Where the compositor offers no data-control but
+# Xwayland (GNOME), HTML and text together come from an X11 program and wl-paste reads.
 if [ -n "${WAYLAND_DISPLAY:-}" ]; then
   clipboard_owner=data-control-owner
+  [ -z "${DISPLAY:-}" ] || clipboard_owner=clipboard-owner
   targets() { wl-paste --list-types 2>/dev/null; }
   clipboard_text() { wl-paste --no-newline --type 'text/plain;charset=utf-8'; }
 else

@@ -4,13 +4,15 @@
 // copied something, with no window and no focus.
 //
 //   data-control-owner [--text FILE | --fill BYTES] [--html FILE] [--type MIME FILE]...
-//                      [--secret] [--hang] [--primary]
+//                      [--secret] [--hang] [--primary] [--as-handed]
 //
 // --text offers text/plain;charset=utf-8, text/plain and UTF8_STRING; --fill makes that text
 // BYTES long without a file: byte i is '\n' when i % 64 == 63, else 'a' + i % 26. --html offers
 // text/html with its own content, --type any other type. --secret adds the password manager's
 // marker (x-kde-passwordManagerHint: secret). --hang accepts every request and never writes or
-// closes it. --primary sets the primary selection instead of the clipboard.
+// closes it. --primary sets the primary selection instead of the clipboard. --as-handed writes to
+// each request's descriptor as the reader made it, as programs that never look at its flags do
+// (a write that would block ends the transfer), instead of making it blocking first.
 //
 // Prints "ready" once the compositor has taken the selection, then serves requests until
 // another client takes it and exits 0. SIGTERM and SIGINT end it at once, also with status 0.
@@ -40,6 +42,7 @@ enum { MAX_CONTENTS = 16 };
 static struct content contents[MAX_CONTENTS];
 static int content_count;
 static bool hang;
+static bool as_handed;
 static bool cancelled;
 static struct wl_seat *seat;
 static struct zwlr_data_control_manager_v1 *manager;
@@ -93,8 +96,10 @@ static void add_text(char *bytes, size_t size)
 // Writes the whole value, blocking: a reader that leaves ends the write with EPIPE.
 static void serve(int fd, const struct content *content)
 {
-    int flags = fcntl(fd, F_GETFL);
-    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!as_handed) {
+        int flags = fcntl(fd, F_GETFL);
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
     size_t written = 0;
     while (written < content->size) {
         ssize_t wrote = write(fd, content->bytes + written, content->size - written);
@@ -184,9 +189,11 @@ int main(int argc, char **argv)
             hang = true;
         } else if (strcmp(option, "--primary") == 0) {
             primary = true;
+        } else if (strcmp(option, "--as-handed") == 0) {
+            as_handed = true;
         } else {
             die("usage: data-control-owner [--text FILE | --fill BYTES] [--html FILE] [--type MIME FILE]... "
-                "[--secret] [--hang] [--primary]");
+                "[--secret] [--hang] [--primary] [--as-handed]");
         }
     }
     if (secret)

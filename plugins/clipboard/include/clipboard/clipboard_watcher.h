@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
 
 namespace fennory {
 
@@ -34,6 +37,9 @@ public:
     virtual void removeListener(ClipboardListener *listener) = 0;
     virtual QCoro::Task<> start() = 0;
     virtual QCoro::Task<> stop() = 0;
+    // Set where the desktop lets this watcher see nothing the user copies in other programs:
+    // a sentence for the user saying so.
+    virtual std::optional<QString> accessProblem() const { return std::nullopt; }
 };
 
 } // namespace fennory

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QStringDecoder>
 
+#include <wayland-client.h>
+
 #include <csignal>
 #include <unistd.h>
 
@@ -102,7 +104,14 @@ void DataControlClipboard::attach(std::unique_ptr<WaylandConnection> connection)
     m_connection->onLost = [this] { onConnectionLost(); };
     m_device = zwlr_data_control_manager_v1_get_data_device(m_connection->dataControl(), m_connection->seat());
     zwlr_data_control_device_v1_add_listener(m_device, &s_deviceListener, this);
-    m_awaitingFirstSelection = true;
+    // What the compositor tells the new device before answering this sync is the clipboard as
+    // found. sway sends a selection even for an empty clipboard; KWin sends none then.
+    static const wl_callback_listener bindingSettled{[](void *data, wl_callback *callback, uint32_t) {
+        wl_callback_destroy(callback);
+        static_cast<DataControlClipboard *>(data)->m_bindingSync = nullptr;
+    }};
+    m_bindingSync = wl_display_sync(m_connection->display());
+    wl_callback_add_listener(m_bindingSync, &bindingSettled, this);
     m_connection->flush();
 }
 
@@ -117,6 +126,8 @@ void DataControlClipboard::detach()
     m_source.reset();
     qDeleteAll(m_announced);
     m_announced.clear();
+    if (m_bindingSync)
+        wl_callback_destroy(std::exchange(m_bindingSync, nullptr));
     if (m_device) {
         zwlr_data_control_device_v1_destroy(std::exchange(m_device, nullptr));
     }
@@ -196,7 +207,7 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
         QMetaObject::invokeMethod(read, &PipeReader::giveUp, Qt::QueuedConnection);
     m_current = std::move(ownership);
 
-    if (std::exchange(m_awaitingFirstSelection, false) || !m_started)
+    if (m_bindingSync || !m_started)
         return;
     const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin};
     m_listeners.report(change);

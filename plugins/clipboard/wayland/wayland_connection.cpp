@@ -26,7 +26,19 @@ std::unique_ptr<WaylandConnection> WaylandConnection::open()
     std::unique_ptr<WaylandConnection> connection(new WaylandConnection(display));
     if (!connection->bindGlobals())
         return nullptr;
+    connection->watchSocket();
     return connection;
+}
+
+bool WaylandConnection::compositorOffersDataControl()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    wl_display *display = wl_display_connect(nullptr);
+    if (!display)
+        return false;
+    const std::unique_ptr<WaylandConnection> connection(new WaylandConnection(display));
+    return connection->bindGlobals();
 }
 
 WaylandConnection::WaylandConnection(wl_display *display)
@@ -66,9 +78,11 @@ bool WaylandConnection::bindGlobals()
     m_registry = wl_display_get_registry(m_display);
     wl_registry_add_listener(m_registry, &listener, this);
     // One round trip at start, to a compositor that is already answering us.
-    if (wl_display_roundtrip(m_display) < 0 || !m_dataControl || !m_seat)
-        return false;
+    return wl_display_roundtrip(m_display) >= 0 && m_dataControl && m_seat;
+}
 
+void WaylandConnection::watchSocket()
+{
     m_readNotifier = new QSocketNotifier(wl_display_get_fd(m_display), QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &WaylandConnection::readEvents);
     m_writeNotifier = new QSocketNotifier(wl_display_get_fd(m_display), QSocketNotifier::Write, this);
@@ -76,7 +90,6 @@ bool WaylandConnection::bindGlobals()
     connect(m_writeNotifier, &QSocketNotifier::activated, this, &WaylandConnection::flush);
     connect(QThread::currentThread()->eventDispatcher(), &QAbstractEventDispatcher::aboutToBlock, this,
             &WaylandConnection::flush);
-    return true;
 }
 
 void WaylandConnection::readEvents()

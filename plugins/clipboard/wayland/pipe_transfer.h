@@ -70,7 +70,8 @@ private:
     QTimer m_deadline;
 };
 
-// Opens a non-blocking, close-on-exec pipe: {read end, write end}, or {-1, -1}.
+// Opens a close-on-exec pipe for a read: {read end, write end}, or {-1, -1}. Only the read end,
+// ours, is non-blocking; the write end is handed to the owner as an ordinary blocking one.
 std::pair<int, int> openPipe();
 
 } // namespace fennory

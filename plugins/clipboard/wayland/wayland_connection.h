@@ -26,6 +26,9 @@ public:
     // Null unless the compositor named by WAYLAND_DISPLAY answers and offers data-control
     // (version 2) and a seat.
     static std::unique_ptr<WaylandConnection> open();
+    // Whether open() would succeed, asked without a Qt event loop (before the application object
+    // exists): connects, looks at the globals and disconnects.
+    static bool compositorOffersDataControl();
     ~WaylandConnection() override;
 
     wl_display *display() const { return m_display; }
@@ -41,6 +44,7 @@ public:
 private:
     explicit WaylandConnection(wl_display *display);
     bool bindGlobals();
+    void watchSocket();
     void readEvents();
     void lose();
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "clipboard/clipboard_watcher.h"
+#include "repeated_announcement.h"
 #include "clipboard/rich_clipboard.h"
 #include "clipboard_listeners.h"
 #include "xcb_connection.h"
@@ -73,6 +74,7 @@ private:
     // The latest ownerships, newest last, all by the same owner window: the ones still readable.
     QList<Ownership> m_readable;
     QList<WaitScope *> m_reads;
+    RepeatedAnnouncement m_repeats;
 };
 
 } // namespace fennory

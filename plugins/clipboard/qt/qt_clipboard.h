@@ -21,10 +21,15 @@ class QtClipboard : public QObject, public ClipboardWatcher, public RichClipboar
 {
     Q_OBJECT
 public:
+    QtClipboard() = default;
+    // Chosen although it can see nothing copied elsewhere while no window of ours has focus.
+    explicit QtClipboard(QString accessProblem);
+
     void addListener(ClipboardListener *listener) override;
     void removeListener(ClipboardListener *listener) override;
     QCoro::Task<> start() override;
     QCoro::Task<> stop() override;
+    std::optional<QString> accessProblem() const override { return m_accessProblem; }
 
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
     QCoro::Task<bool> writePlainText(QString text) override;
@@ -35,6 +40,7 @@ private:
     ClipboardListeners m_listeners;
     QMetaObject::Connection m_connection;
     quint64 m_latestChange = 0;
+    std::optional<QString> m_accessProblem;
 };
 
 // Whether password managers marked the content as secret; such content is never read.

@@ -31,6 +31,11 @@ static bool offersText(const QStringList &formats)
     return false;
 }
 
+QtClipboard::QtClipboard(QString accessProblem)
+    : m_accessProblem(std::move(accessProblem))
+{
+}
+
 void QtClipboard::addListener(ClipboardListener *listener)
 {
     m_listeners.add(listener);

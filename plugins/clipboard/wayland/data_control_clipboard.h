@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 
+struct wl_callback;
 struct zwlr_data_control_device_v1;
 struct zwlr_data_control_offer_v1;
 struct zwlr_data_control_source_v1;
@@ -122,7 +123,7 @@ private:
     QList<PipeReader *> m_reads;
     ClipboardListeners m_listeners;
     bool m_started = false;
-    bool m_awaitingFirstSelection = false; // the clipboard as found on binding, not a change
+    wl_callback *m_bindingSync = nullptr; // until it is answered, selections are the clipboard as found
     quint64 m_lastId = 0;
     QTimer m_reconnect;
 };

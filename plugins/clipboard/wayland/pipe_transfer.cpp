@@ -16,8 +16,11 @@ static constexpr qsizetype kPiece = 256 * 1024;
 std::pair<int, int> openPipe()
 {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (pipe2(fds, O_CLOEXEC) != 0)
         return {-1, -1};
+    // Only our end: the write end goes to the program that copied, and many write to it as they
+    // get it, so a non-blocking one would end their write at the first full pipe.
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     return {fds[0], fds[1]};
 }
 

@@ -132,6 +132,10 @@ QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange
         qCInfo(lcPlatform) << "the clipboard's owner did not answer within" << m_limits.readDeadline.count() << "ms";
         snapshot = ClipboardSnapshot{};
     }
+    if (snapshot && m_repeats.repeats(change, *snapshot)) {
+        qCInfo(lcPlatform) << "the same content announced twice within a moment: taken as one copy";
+        co_return std::nullopt;
+    }
     co_return snapshot;
 }
 

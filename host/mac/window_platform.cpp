@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "window_platform.h"
+
+#include "mac/main_app_window_mac.h"
+
+bool compositorRuns()
+{
+    return true;
+}
+
+void styleMainWindow(QWidget *window)
+{
+    mac::styleMainWindow(window);
+}
+
+void lastWindowClosed()
+{
+    mac::becomeAccessory();
+}

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class QWidget;
+
+// What the main window and the application do differently on each platform; host/freedesktop/
+// and host/mac/ define it.
+
+// Whether windows can be see-through here. Checked once, at set-up: a compositor that starts
+// later finds the window opaque, which is still correct, only plainer.
+bool compositorRuns();
+
+// The platform's own look for the main window: AppKit's hidden title, transparent title bar
+// and unified toolbar on macOS.
+void styleMainWindow(QWidget *window);
+
+// The application's last window has closed: on macOS it leaves the Dock and the application
+// switcher, keeping its status-bar item.
+void lastWindowClosed();

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#include "repeated_announcement.h"
+
+#include <QHash>
+
+#include <cstdlib>
+
+namespace fennory {
+
+bool RepeatedAnnouncement::repeats(const ClipboardChange &change, const ClipboardSnapshot &content)
+{
+    if (change.origin != ClipboardOrigin::Foreign)
+        return false;
+    const Read read{change.id, change.reportedAt, content.plainText ? qHash(*content.plainText) : 0,
+                    content.plainText ? content.plainText->size() : -1, content.htmlLength.value_or(-1)};
+    for (const Read &earlier : std::as_const(m_recent)) {
+        const bool neighbours = earlier.id + 1 == read.id || read.id + 1 == earlier.id;
+        const bool close = std::llabs(earlier.reportedAt - read.reportedAt) <= m_window.count();
+        const bool same = earlier.textHash == read.textHash && earlier.textLength == read.textLength
+            && earlier.htmlLength == read.htmlLength;
+        if (neighbours && close && same)
+            return true;
+    }
+    // A pair's two reads finish close together: a few are enough.
+    constexpr qsizetype kKept = 4;
+    if (m_recent.size() == kKept)
+        m_recent.removeFirst();
+    m_recent.append(read);
+    return false;
+}
+
+} // namespace fennory
