@@ -2,6 +2,7 @@
 #include "display_check.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QtGlobal>
 
 #include <cstdio>

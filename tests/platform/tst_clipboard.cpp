@@ -97,14 +97,17 @@ class TestClipboard : public QObject
     // earlier case (its owner quitting) have been reported by then.
     static bool settle(Watched &watched, ExternalClipboard &external)
     {
-        if (!external.own(QStringLiteral("settled")))
+        // A text of its own each time: the same text copied again within 20 ms counts as one copy.
+        static int settles = 0;
+        const QString text = QStringLiteral("settled %1").arg(++settles);
+        if (!external.own(text))
             return false;
         return QTest::qWaitFor(
             [&] {
                 if (watched.listener.changes.isEmpty())
                     return false;
                 const auto latest = runTask(watched.clipboard->read(watched.listener.changes.constLast()));
-                if (!latest || latest->plainText != QStringLiteral("settled"))
+                if (!latest || latest->plainText != text)
                     return false;
                 watched.reported = watched.listener.changes.size();
                 return true;
