@@ -303,6 +303,32 @@ private slots:
         QCOMPARE(last.origin, held == "ours" ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign);
     }
 
+    // Another program's copy that the compositor took just before ours, whose selection reaches
+    // us only after our write went out, is not taken for our own: one report, ours, of our text.
+    void copyTakenJustBeforeOursIsNotOurs()
+    {
+        auto watched = watch();
+        QVERIFY(watched);
+        OtherPrograms others;
+        QVERIFY(others.own({"--text", others.file("before")}));
+        QVERIFY(watched->nextChange());
+        const qsizetype before = watched->listener.changes.size();
+
+        // Waiting on the process alone leaves our connection unread: the compositor has taken
+        // their copy, and its selection waits in our socket when our write goes out.
+        QProcess *owner = others.startOwner({"--text", others.file("theirs")});
+        QVERIFY(owner->waitForReadyRead(10000));
+        QCOMPARE(owner->readLine().trimmed(), QByteArray("ready"));
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours"))));
+        // wl-paste's own session comes after the compositor sent us every selection of the race,
+        // and the loop turns while it runs: every report has been made by its end.
+        QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"}), QByteArray("ours"));
+        QCOMPARE(watched->listener.changes.size(), before + 1);
+        const ClipboardChange last = watched->listener.changes.constLast();
+        QCOMPARE(last.origin, ClipboardOrigin::Ours);
+        QCOMPARE(watched->read(last)->plainText, QStringLiteral("ours"));
+    }
+
     void primarySelectionIsIgnored()
     {
         auto watched = watch();

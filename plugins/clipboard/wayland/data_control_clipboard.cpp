@@ -190,23 +190,50 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
 {
     auto ownership = std::make_unique<Ownership>();
     ownership->id = ++m_lastId;
-    std::unique_ptr<Offer> offer(proxy ? m_announced.take(proxy) : nullptr);
-    if (m_source) {
-        // Another program's copy cancels our source before its selection arrives: while the
-        // source is live, the selection is our own.
-        ownership->origin = ClipboardOrigin::Ours;
-        ownership->ourText = m_source->text;
-        m_source->confirmation->settle(true);
-    } else {
-        ownership->offer = std::move(offer);
-    }
-
+    ownership->offer.reset(proxy ? m_announced.take(proxy) : nullptr);
     // A read under way is about an older ownership now; it ends on the next turn of the loop,
     // not inside the compositor's event.
     for (PipeReader *read : std::as_const(m_reads))
         QMetaObject::invokeMethod(read, &PipeReader::giveUp, Qt::QueuedConnection);
     m_current = std::move(ownership);
+    m_currentAwaitsWriteSync = false;
 
+    if (m_source && m_writeSync) {
+        // Our write is on its way: this is ours only if it is the last selection before the
+        // compositor answers the sync sent after it. An earlier one is another program's copy
+        // that ours has already replaced, so it is never reported.
+        m_currentAwaitsWriteSync = true;
+        return;
+    }
+    // Another program's copy cancels our source before its selection arrives: while the source
+    // is live, the selection is our own.
+    if (m_source)
+        claimCurrent();
+    reportCurrent();
+}
+
+void DataControlClipboard::onWriteSynced()
+{
+    m_writeSync = nullptr;
+    if (!m_currentAwaitsWriteSync)
+        return;
+    m_currentAwaitsWriteSync = false;
+    if (m_source)
+        claimCurrent();
+    reportCurrent();
+}
+
+void DataControlClipboard::claimCurrent()
+{
+    // Never read through the compositor: that would wait on our own queue for our own send.
+    m_current->offer.reset();
+    m_current->origin = ClipboardOrigin::Ours;
+    m_current->ourText = m_source->text;
+    m_source->confirmation->settle(true);
+}
+
+void DataControlClipboard::reportCurrent()
+{
     if (m_bindingSync || !m_started)
         return;
     const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin};
@@ -355,6 +382,15 @@ QCoro::Task<bool> DataControlClipboard::writePlainText(QString text)
     for (const QByteArray &type : kTextTypes)
         zwlr_data_control_source_v1_offer(source->proxy, type.constData());
     zwlr_data_control_device_v1_set_selection(m_device, source->proxy);
+    static const wl_callback_listener writeSynced{[](void *data, wl_callback *callback, uint32_t) {
+        wl_callback_destroy(callback);
+        static_cast<DataControlClipboard *>(data)->onWriteSynced();
+    }};
+    // Only the latest write's answer matters; an earlier one still pending is dropped unheard.
+    if (m_writeSync)
+        wl_callback_destroy(m_writeSync);
+    m_writeSync = wl_display_sync(m_connection->display());
+    wl_callback_add_listener(m_writeSync, &writeSynced, this);
     // An earlier write of ours still live is replaced by this one.
     if (m_source)
         m_source->confirmation->settle(false);

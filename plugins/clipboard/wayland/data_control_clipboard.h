@@ -98,6 +98,10 @@ private:
     DataControlClipboard(std::unique_ptr<WaylandConnection> connection, Limits limits);
     void attach(std::unique_ptr<WaylandConnection> connection);
     void detach();
+    void onWriteSynced();
+    // The current selection is our own source's.
+    void claimCurrent();
+    void reportCurrent();
     void onConnectionLost();
     void reconnect();
 
@@ -124,6 +128,10 @@ private:
     ClipboardListeners m_listeners;
     bool m_started = false;
     wl_callback *m_bindingSync = nullptr; // until it is answered, selections are the clipboard as found
+    // Sent right after our set_selection: the compositor answers it after it has told us of our
+    // own selection, so the last selection before the answer, while our source lives, is ours.
+    wl_callback *m_writeSync = nullptr;
+    bool m_currentAwaitsWriteSync = false; // m_current came while m_writeSync was pending
     quint64 m_lastId = 0;
     QTimer m_reconnect;
 };
