@@ -69,11 +69,13 @@ class TestCloudStartup : public QObject
     {
         m_remote = std::make_shared<RecordingRemoteSettings>();
         m_clock = std::make_shared<FakeClock>();
-        registerStartupPlugins({.analytics = std::make_shared<LocalAnalyticsClient>(LocalAnalyticsClient::defaultPath()),
-                                .cloud = std::move(cloud),
-                                .crashes = std::make_shared<LocalCrashReporting>(LocalCrashReporting::defaultFolder()),
-                                .remote = m_remote,
-                                .clock = m_clock});
+        StartupPlugins plugins;
+        plugins.analytics = std::make_shared<LocalAnalyticsClient>(LocalAnalyticsClient::defaultPath());
+        plugins.cloud = std::move(cloud);
+        plugins.crashes = std::make_shared<LocalCrashReporting>(LocalCrashReporting::defaultFolder());
+        plugins.remote = m_remote;
+        plugins.clock = m_clock;
+        registerStartupPlugins(plugins);
     }
 
     static int crashReports()

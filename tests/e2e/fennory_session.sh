@@ -24,12 +24,14 @@ start_focused_copier() {
   exec 7>"$work/copier.in"
   wait_until 10 grep -q ready "$work/copier.out" || fail "focused-copier got no focus: $(cat "$work/copier.out")"
 }
+# copies_more_than N: focused-copier has said "copied" more than N times; asked anew each time.
+copies_more_than() { [ "$(grep -c copied "$work/copier.out" || true)" -gt "$1" ]; }
 # focused_copy TEXT: focused-copier copies TEXT (and <b>TEXT</b> as HTML).
 focused_copy() {
   local before
   before=$(grep -c copied "$work/copier.out" || true)
   echo "copy $1" >&7
-  wait_until 5 test "$(grep -c copied "$work/copier.out")" -gt "$before" || fail "focused-copier did not copy"
+  wait_until 5 copies_more_than "$before" || fail "focused-copier did not copy"
 }
 
 # A recording notification server; what it is sent goes to $work/notifications.jsonl.
@@ -48,6 +50,8 @@ left_alone() {
 
 setting() { mkdir -p "$(dirname "$settings")"; printf '[General]\n%s\n' "$*" | tr ' ' '\n' >"$settings"; }
 stored() { sed -n "s/^$1=//p" "$settings"; }
+# stored_is KEY VALUE: the settings file holds VALUE for KEY; read anew each time.
+stored_is() { [ "$(stored "$1")" = "$2" ]; }
 start_fennory() { start_fennory_program "$bin/Fennory" "$log"; }
 # copy TEXT HTML
 copy() { copy_with_owner "$bin/$clipboard_owner" "$1" "$2"; }
@@ -67,7 +71,7 @@ case $scenario in
     setting show_main_window=false
     start_fennory
     copy_twice_and_expect "$log" $'  Hello \n' 'Hello'
-    wait_until 5 test "$(stored total_chars)" = 9 || fail "total_chars is [$(stored total_chars)], expected 9"
+    wait_until 5 stored_is total_chars 9 || fail "total_chars is [$(stored total_chars)], expected 9"
     grep -qF '>>> ---- Cleaning clipboard ---- from: 16 ---- to: 9   ' "$log" || fail "no cleaning line"
     grep -qF '!!! Clipboard just cleaned, ignoring this setData()' "$log" || fail "our own write was not recognised"
     ;;
@@ -77,7 +81,7 @@ case $scenario in
     copy_twice_and_expect "$log" ' first ' 'first'
     # The echo of the first clean must not swallow a real copy of the next text.
     copy_twice_and_expect "$log" ' second ' 'second'
-    wait_until 5 test "$(stored total_chars)" = 15 || fail "total_chars is [$(stored total_chars)], expected 15"
+    wait_until 5 stored_is total_chars 15 || fail "total_chars is [$(stored total_chars)], expected 15"
     ;;
   three_tries)
     setting show_main_window=false copy_tries=3

@@ -272,7 +272,7 @@ private slots:
         QStringList types = QString::fromUtf8(OtherPrograms::output("wl-paste", {"--list-types"})).split('\n', Qt::SkipEmptyParts);
         types.sort();
         QCOMPARE(types, QStringList({"UTF8_STRING", "text/plain", "text/plain;charset=utf-8"}));
-        for (const QString &type : {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING"})
+        for (const char *type : {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING"})
             QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", type}), text.toUtf8());
 
         // Another program's copy after ours is foreign again, and readable.

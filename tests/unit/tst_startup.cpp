@@ -56,14 +56,16 @@ private Q_SLOTS:
         m_remote = std::make_shared<RecordingRemoteConfig>();
         m_crashes = std::make_shared<RecordingCrashReporting>();
         m_windows->log = m_watcher->log = m_notifications->log = m_cloud->log = m_remote->log = &m_calls;
-        registerStartupPlugins({.windows = m_windows,
-                                .watcher = m_watcher,
-                                .store = m_store,
-                                .notifications = m_notifications,
-                                .clipboard = m_clipboard,
-                                .cloud = m_cloud,
-                                .crashes = m_crashes,
-                                .remote = m_remote});
+        StartupPlugins plugins;
+        plugins.windows = m_windows;
+        plugins.watcher = m_watcher;
+        plugins.store = m_store;
+        plugins.notifications = m_notifications;
+        plugins.clipboard = m_clipboard;
+        plugins.cloud = m_cloud;
+        plugins.crashes = m_crashes;
+        plugins.remote = m_remote;
+        registerStartupPlugins(plugins);
         cleanerState() = {};
         setUiErrorHandler({});
     }
