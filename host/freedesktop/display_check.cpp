@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "display_check.h"
 
+#include "xcb_connection.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QtGlobal>
@@ -10,17 +12,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
-
-static bool x11Reachable(const QByteArray &display)
-{
-    if (display.isEmpty())
-        return false;
-    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
-    const bool reached = !xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    return reached;
-}
 
 static bool waylandReachable()
 {
@@ -52,7 +43,7 @@ bool displayReachable()
     for (const QByteArray &entry : platforms.split(';')) {
         const QByteArray platform = entry.split(':').constFirst().trimmed();
         if (platform == "xcb") {
-            if (x11Reachable(display))
+            if (fennory::XcbConnection::reachable())
                 return true;
         } else if (platform.startsWith("wayland")) {
             if (waylandReachable())

@@ -6,8 +6,9 @@
 #include "qt_clipboard.h"
 #include "wayland_connection.h"
 #include "xcb_clipboard.h"
+#include "xcb_connection.h"
 
-#include <xcb/xcb.h>
+#include <optional>
 
 namespace fennory {
 
@@ -34,22 +35,17 @@ static Limits limitsFromEnvironment()
 // What chooseQtPlatform() found, for the route line.
 enum class QtPlatformChoice { NotAsked, Untouched, XcbThroughXwayland, KeptAsUserSet };
 static QtPlatformChoice s_qtPlatformChoice = QtPlatformChoice::NotAsked;
-
-static bool x11Reachable()
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const bool reached = !xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    return reached;
-}
+// Its answer on data-control, when it asked the compositor; a compositor found without it is not
+// asked again.
+static std::optional<bool> s_dataControlOffered;
 
 void chooseQtPlatform()
 {
     s_qtPlatformChoice = QtPlatformChoice::Untouched;
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || WaylandConnection::compositorOffersDataControl()
-        || !x11Reachable())
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    s_dataControlOffered = WaylandConnection::compositorOffersDataControl();
+    if (*s_dataControlOffered || !XcbConnection::reachable())
         return;
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         s_qtPlatformChoice = QtPlatformChoice::KeptAsUserSet;
@@ -80,7 +76,7 @@ ClipboardBackend createClipboardBackend()
     // Wayland gives the clipboard to background programs only through data-control; where the
     // compositor lacks it, its Xwayland may still (GNOME), which the X11 route covers.
     const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (wayland) {
+    if (wayland && s_dataControlOffered.value_or(true)) {
         if (auto dataControl = DataControlClipboard::connect(limitsFromEnvironment<DataControlClipboard::Limits>())) {
             qCInfo(lcPlatform) << "clipboard route: Wayland data-control, which the compositor offers";
             return {dataControl, dataControl};

@@ -5,6 +5,7 @@
 #include "support/external_clipboard.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
+#include "support/watched_clipboard.h"
 #include "xcb_clipboard.h"
 
 #include <QBuffer>
@@ -18,62 +19,19 @@
 using namespace fennory;
 using namespace std::chrono_literals;
 
-// Records each report, and whether one arrived inside a call that was still running.
-class RecordingListener : public ClipboardListener
-{
-public:
-    QList<ClipboardChange> changes;
-    bool insideCall = false;
-    bool reportedInsideCall = false;
-    QCoro::Task<> onClipboardChanged(ClipboardChange change) override
-    {
-        changes.append(change);
-        reportedInsideCall |= insideCall;
-        co_return;
-    }
-};
-
-// One backend with a listener attached and watching.
-struct Watched
-{
-    std::shared_ptr<ClipboardWatcher> watcher;
-    std::shared_ptr<RichClipboard> clipboard;
-    RecordingListener listener;
-
-    Watched(std::shared_ptr<ClipboardWatcher> w, std::shared_ptr<RichClipboard> c)
-        : watcher(std::move(w))
-        , clipboard(std::move(c))
-    {
-        watcher->addListener(&listener);
-        runTask(watcher->start());
-    }
-    ~Watched() { watcher->removeListener(&listener); }
-
-    // Waits for the report of the next change and gives it.
-    std::optional<ClipboardChange> nextChange()
-    {
-        const qsizetype seen = reported;
-        if (!QTest::qWaitFor([&] { return listener.changes.size() > seen; }, 10000))
-            return std::nullopt;
-        ++reported;
-        return listener.changes.at(seen);
-    }
-    qsizetype reported = 0;
-};
-
 static std::unique_ptr<Watched> watchX11(XcbClipboard::Limits limits = {})
 {
     std::shared_ptr<XcbClipboard> x11 = XcbClipboard::connect(limits);
     if (!x11)
         return nullptr;
-    return std::make_unique<Watched>(x11, x11);
+    return std::make_unique<Watched>(x11);
 }
 
 static std::unique_ptr<Watched> watch(const QString &backend)
 {
     if (backend == QLatin1String("qt")) {
         auto qt = std::make_shared<QtClipboard>();
-        return std::make_unique<Watched>(qt, qt);
+        return std::make_unique<Watched>(qt);
     }
     return watchX11();
 }
@@ -113,12 +71,6 @@ class TestClipboard : public QObject
                 return true;
             },
             10000);
-    }
-
-    // Reads the content of `change`; nothing when it was superseded.
-    static std::optional<ClipboardSnapshot> read(Watched &watched, const ClipboardChange &change, int timeoutMs = 20000)
-    {
-        return runTask(watched.clipboard->read(change), timeoutMs);
     }
 
 private Q_SLOTS:
@@ -194,7 +146,7 @@ private Q_SLOTS:
         // The image case's xclip may still be settling in: read what the last report is about.
         QTest::qWait(kind == QLatin1String("image") ? 300 : 0);
         const ClipboardChange latest = watched->listener.changes.constLast();
-        const std::optional<ClipboardSnapshot> snapshot = read(*watched, latest);
+        const std::optional<ClipboardSnapshot> snapshot = watched->read(latest);
         QVERIFY(snapshot);
         QCOMPARE(snapshot->plainText, text);
         QCOMPARE(snapshot->htmlLength, htmlLength);
@@ -216,7 +168,7 @@ private Q_SLOTS:
                              {QStringLiteral("--incr-above"), QStringLiteral("65536")}));
         const std::optional<ClipboardChange> change = watched->nextChange();
         QVERIFY(change);
-        const std::optional<ClipboardSnapshot> snapshot = read(*watched, *change);
+        const std::optional<ClipboardSnapshot> snapshot = watched->read(*change);
         QVERIFY(snapshot && snapshot->plainText);
         QCOMPARE(snapshot->plainText->size(), text.size());
         QCOMPARE(QCryptographicHash::hash(snapshot->plainText->toUtf8(), QCryptographicHash::Sha256),
@@ -257,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(external.own(QString(), QString(QChar('x')).repeated(100000), options));
         const std::optional<ClipboardChange> change = watched->nextChange();
         QVERIFY(change);
-        const std::optional<ClipboardSnapshot> snapshot = read(*watched, *change, 60000);
+        const std::optional<ClipboardSnapshot> snapshot = watched->read(*change, 60000);
         QVERIFY(snapshot);
         QCOMPARE(bool(snapshot->plainText), textRead);
         QCOMPARE(bool(snapshot->htmlLength), htmlCounted);
@@ -289,7 +241,7 @@ private Q_SLOTS:
         QVERIFY(external.own(QStringLiteral("thawed")));
         const std::optional<ClipboardChange> next = watched->nextChange();
         QVERIFY(next);
-        const std::optional<ClipboardSnapshot> thawed = read(*watched, *next);
+        const std::optional<ClipboardSnapshot> thawed = watched->read(*next);
         order.append(QStringLiteral("next owner read"));
         QVERIFY(thawed);
         QCOMPARE(thawed->plainText, QStringLiteral("thawed"));
@@ -326,7 +278,7 @@ private Q_SLOTS:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&] { ++turns; });
         ticker.start(50);
-        const std::optional<ClipboardSnapshot> snapshot = read(*watched, *change);
+        const std::optional<ClipboardSnapshot> snapshot = watched->read(*change);
         QVERIFY(snapshot);
         QVERIFY(!snapshot->plainText);
         QVERIFY2(turns > 1, "the event loop stood still while the read waited");
@@ -344,10 +296,10 @@ private Q_SLOTS:
                              {QStringLiteral("--incr-above"), QStringLiteral("1000"), QStringLiteral("--exit-mid-incr")}));
         const std::optional<ClipboardChange> change = watched->nextChange();
         QVERIFY(change);
-        QVERIFY(!read(*watched, *change));
+        QVERIFY(!watched->read(*change));
         const std::optional<ClipboardChange> left = watched->nextChange();
         QVERIFY(left);
-        const std::optional<ClipboardSnapshot> empty = read(*watched, *left);
+        const std::optional<ClipboardSnapshot> empty = watched->read(*left);
         QVERIFY(empty);
         QVERIFY(!empty->plainText);
     }
@@ -379,11 +331,11 @@ private Q_SLOTS:
         if (!secondWhileFirstIsRead) {
             const std::optional<ClipboardChange> first = watched->nextChange();
             QVERIFY(first);
-            firstResult = read(*watched, *first);
+            firstResult = watched->read(*first);
         }
         const std::optional<ClipboardChange> second = watched->nextChange();
         QVERIFY(second);
-        const std::optional<ClipboardSnapshot> secondResult = read(*watched, *second);
+        const std::optional<ClipboardSnapshot> secondResult = watched->read(*second);
         QVERIFY(secondResult);
         QCOMPARE(secondResult->plainText, QStringLiteral("second"));
         QTRY_VERIFY(firstResult.has_value());
@@ -406,7 +358,7 @@ private Q_SLOTS:
         QCoro::connect(watched->clipboard->read(*first), this, [&](std::optional<ClipboardSnapshot> result) { firstResult = result; });
         const std::optional<ClipboardChange> second = watched->nextChange();
         QVERIFY(second);
-        const std::optional<ClipboardSnapshot> secondResult = read(*watched, *second);
+        const std::optional<ClipboardSnapshot> secondResult = watched->read(*second);
         QTRY_VERIFY_WITH_TIMEOUT(firstResult.has_value(), 10000);
         QVERIFY2(*firstResult, "the first copy was not read");
         QVERIFY2(secondResult, "the second copy was not read");
@@ -465,7 +417,7 @@ private Q_SLOTS:
         QVERIFY(echo && theirs);
         QCOMPARE(echo->origin, ClipboardOrigin::Ours);
         QCOMPARE(theirs->origin, ClipboardOrigin::Foreign);
-        const std::optional<ClipboardSnapshot> snapshot = read(*watched, *theirs);
+        const std::optional<ClipboardSnapshot> snapshot = watched->read(*theirs);
         QVERIFY(snapshot);
         QCOMPARE(snapshot->plainText, QStringLiteral("theirs"));
     }
@@ -532,7 +484,7 @@ private Q_SLOTS:
         QVERIFY(ours);
         QVERIFY(!watched->listener.reportedInsideCall);
         QCOMPARE(ours->origin, ClipboardOrigin::Unknown);
-        QVERIFY(!read(*watched, settled));
+        QVERIFY(!watched->read(settled));
     }
 };
 

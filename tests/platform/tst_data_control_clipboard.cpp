@@ -7,6 +7,7 @@
 #include "data_control_clipboard.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
+#include "support/watched_clipboard.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -16,48 +17,6 @@
 
 using namespace fennory;
 using namespace std::chrono_literals;
-
-class RecordingListener : public ClipboardListener
-{
-public:
-    QList<ClipboardChange> changes;
-    QCoro::Task<> onClipboardChanged(ClipboardChange change) override
-    {
-        changes.append(change);
-        co_return;
-    }
-};
-
-// A data-control backend with a listener attached and watching.
-struct Watched
-{
-    std::shared_ptr<DataControlClipboard> clipboard;
-    RecordingListener listener;
-    qsizetype reported = 0;
-
-    explicit Watched(std::shared_ptr<DataControlClipboard> backend)
-        : clipboard(std::move(backend))
-    {
-        clipboard->addListener(&listener);
-        runTask(clipboard->start());
-    }
-    ~Watched() { clipboard->removeListener(&listener); }
-
-    // Waits for the report of the next change and gives it.
-    std::optional<ClipboardChange> nextChange()
-    {
-        const qsizetype seen = reported;
-        if (!QTest::qWaitFor([&] { return listener.changes.size() > seen; }, 10000))
-            return std::nullopt;
-        ++reported;
-        return listener.changes.at(seen);
-    }
-
-    std::optional<ClipboardSnapshot> read(const ClipboardChange &change, int timeoutMs = 30000)
-    {
-        return runTask(clipboard->read(change), timeoutMs);
-    }
-};
 
 static std::unique_ptr<Watched> watch(DataControlClipboard::Limits limits = {})
 {

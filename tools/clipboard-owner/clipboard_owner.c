@@ -435,6 +435,20 @@ static bool convert_multiple(struct owner *o, xcb_window_t requestor, xcb_atom_t
     return true;
 }
 
+// Tells the requestor of `req` that the conversion landed in `property`, or failed (None).
+static void notify_requestor(struct owner *o, const xcb_selection_request_event_t *req, xcb_atom_t property)
+{
+    xcb_selection_notify_event_t notify = {
+        .response_type = XCB_SELECTION_NOTIFY,
+        .time = req->time,
+        .requestor = req->requestor,
+        .selection = req->selection,
+        .target = req->target,
+        .property = property,
+    };
+    xcb_send_event(o->conn, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, (const char *)&notify);
+}
+
 static void answer_request(struct owner *o, const xcb_selection_request_event_t *req)
 {
     // Requestors from before ICCCM 2 leave the property None and mean the target's name.
@@ -447,15 +461,7 @@ static void answer_request(struct owner *o, const xcb_selection_request_event_t 
     else if (current)
         ok = convert(o, req->requestor, req->target, property);
 
-    xcb_selection_notify_event_t notify = {
-        .response_type = XCB_SELECTION_NOTIFY,
-        .time = req->time,
-        .requestor = req->requestor,
-        .selection = req->selection,
-        .target = req->target,
-        .property = ok ? property : XCB_ATOM_NONE,
-    };
-    xcb_send_event(o->conn, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, (const char *)&notify);
+    notify_requestor(o, req, ok ? property : XCB_ATOM_NONE);
 }
 
 static void handle_event(struct owner *o, xcb_generic_event_t *ev);
@@ -503,15 +509,7 @@ static void save_clipboard(struct owner *o, const xcb_selection_request_event_t 
         }
         free(reply);
     }
-    xcb_selection_notify_event_t notify = {
-        .response_type = XCB_SELECTION_NOTIFY,
-        .time = req->time,
-        .requestor = req->requestor,
-        .selection = req->selection,
-        .target = req->target,
-        .property = converted && req->property != XCB_ATOM_NONE ? req->property : XCB_ATOM_NONE,
-    };
-    xcb_send_event(o->conn, 0, req->requestor, XCB_EVENT_MASK_NO_EVENT, (const char *)&notify);
+    notify_requestor(o, req, converted && req->property != XCB_ATOM_NONE ? req->property : XCB_ATOM_NONE);
     xcb_flush(o->conn);
 }
 

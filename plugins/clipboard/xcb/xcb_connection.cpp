@@ -52,6 +52,16 @@ std::unique_ptr<XcbConnection> XcbConnection::open()
     return std::unique_ptr<XcbConnection>(new XcbConnection(connection));
 }
 
+bool XcbConnection::reachable()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const bool reached = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return reached;
+}
+
 XcbConnection::XcbConnection(xcb_connection_t *connection)
     : m_connection(connection)
 {

@@ -94,6 +94,8 @@ class XcbConnection : public QObject
 public:
     // Null when no X server can be reached.
     static std::unique_ptr<XcbConnection> open();
+    // Whether the X server DISPLAY names answers; connects and lets go at once.
+    static bool reachable();
     ~XcbConnection() override;
 
     xcb_connection_t *raw() const { return m_connection; }
