@@ -5,12 +5,13 @@
 //   clipboard-owner [--text FILE | --fill BYTES] [--html FILE] [--target NAME FILE]...
 //                   [--secret] [--hang | --hang-data] [--delay-ms M] [--extra-targets N]
 //                   [--incr-above BYTES] [--drip-ms M] [--exit-mid-incr] [--log FILE]
-//                   [--repeat N --interval-ms M [--stay]]
-//   clipboard-owner --manager
+//                   [--repeat N --interval-ms M [--stay] [--then-text FILE]] [--refuse-older]
+//   clipboard-owner --manager [--refuse-save]
 //
 // --manager plays a clipboard manager instead: it holds CLIPBOARD_MANAGER and, when the owner
 // of CLIPBOARD asks it to SAVE_TARGETS before quitting, copies the text (UTF8_STRING, in one
 // piece) and from then on owns CLIPBOARD with it, printing "saved BYTES". It runs until ended.
+// With --refuse-save it answers every such request with a failure.
 //
 // --text serves UTF8_STRING, text/plain;charset=utf-8 and text/plain; --fill makes that text
 // BYTES long (a repeating line of ASCII) without a file; --target offers one more target with
@@ -18,7 +19,9 @@
 // answers TARGETS but no data, --delay-ms answers each request M ms late, --extra-targets adds
 // N more atoms to the TARGETS list, --incr-above sends values larger than BYTES by INCR,
 // --drip-ms sends INCR pieces of one byte M ms apart, --exit-mid-incr quits after the first
-// INCR piece.
+// INCR piece. --refuse-older refuses requests that name a time older than its latest copy, as
+// Qt does; without it, requests from anywhere in an unbroken stretch of ownership are served.
+// --then-text serves FILE's text from the second copy of --repeat on.
 //
 // Prints "ready" once it owns the clipboard, then serves requests until another client takes
 // the clipboard (or, with --repeat and without --stay, until the last interval has passed) and
@@ -114,6 +117,8 @@ struct owner {
     bool manager;
     bool hang_data;
     bool exit_mid_incr;
+    bool refuse_older;
+    bool refuse_save;
     int64_t delay_ns;
     int64_t drip_ns;
     struct blob text;
@@ -154,8 +159,8 @@ static void usage(void)
     fputs("usage: clipboard-owner [--text FILE | --fill BYTES] [--html FILE] [--target NAME FILE]...\n"
           "                       [--secret] [--hang | --hang-data] [--delay-ms M] [--extra-targets N]\n"
           "                       [--incr-above BYTES] [--drip-ms M] [--exit-mid-incr] [--log FILE]\n"
-          "                       [--repeat N --interval-ms M [--stay]]\n"
-          "       clipboard-owner --manager\n",
+          "                       [--repeat N --interval-ms M [--stay] [--then-text FILE]] [--refuse-older]\n"
+          "       clipboard-owner --manager [--refuse-save]\n",
           stderr);
     exit(2);
 }
@@ -453,8 +458,9 @@ static void answer_request(struct owner *o, const xcb_selection_request_event_t 
 {
     // Requestors from before ICCCM 2 leave the property None and mean the target's name.
     xcb_atom_t property = req->property != XCB_ATOM_NONE ? req->property : req->target;
+    xcb_timestamp_t oldest = o->refuse_older ? o->acquired_at : o->owned_since;
     bool current = req->selection == o->atoms[A_CLIPBOARD] && req->owner == o->window && o->owning
-                   && (req->time == XCB_CURRENT_TIME || req->time >= o->owned_since);
+                   && (req->time == XCB_CURRENT_TIME || req->time >= oldest);
     bool ok = false;
     if (current && req->target == o->atoms[A_MULTIPLE])
         ok = req->property != XCB_ATOM_NONE && convert_multiple(o, req->requestor, property);
@@ -517,7 +523,9 @@ static void handle_selection_request(struct owner *o, const xcb_selection_reques
 {
     log_request(o, now_ns(), req->target);
     if (o->manager && req->selection == o->atoms[A_CLIPBOARD_MANAGER]) {
-        if (req->target == o->atoms[A_SAVE_TARGETS])
+        if (req->target == o->atoms[A_SAVE_TARGETS] && o->refuse_save)
+            notify_requestor(o, req, XCB_ATOM_NONE);
+        else if (req->target == o->atoms[A_SAVE_TARGETS])
             save_clipboard(o, req);
         return;
     }
@@ -684,6 +692,7 @@ int main(int argc, char **argv)
     long padding = 0;
     bool stay = false;
     long incr_above = 0;
+    const char *then_text = NULL;
     const char *extra_names[MAX_EXTRA_TARGETS] = {0};
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
@@ -727,10 +736,16 @@ int main(int argc, char **argv)
             stay = true;
         else if (!strcmp(arg, "--manager"))
             o.manager = true;
+        else if (!strcmp(arg, "--refuse-save"))
+            o.refuse_save = true;
+        else if (!strcmp(arg, "--refuse-older"))
+            o.refuse_older = true;
+        else if (!strcmp(arg, "--then-text") && has_value)
+            then_text = argv[++i];
         else
             usage();
     }
-    if ((repeat > 0) != (interval_ms > 0))
+    if ((repeat > 0) != (interval_ms > 0) || (then_text && repeat < 2))
         usage();
 
     // Blocked everywhere except inside ppoll, so a stop request can never slip in between the
@@ -811,6 +826,10 @@ int main(int argc, char **argv)
             t = next;
         }
         if (repeat > 0 && taken < repeat && now >= next_take_ns) {
+            if (then_text && taken == 1) {
+                // Transfers under way keep serving the first text, which stays allocated.
+                o.text = read_file(then_text);
+            }
             take_ownership(&o);
             ++taken;
             next_take_ns += interval_ms * 1000000LL;

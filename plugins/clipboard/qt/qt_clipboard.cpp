@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "qt_clipboard.h"
 
+#include "content_policy.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "html_length.h"
@@ -11,24 +12,12 @@
 
 namespace fennory {
 
-static const QString kKdePasswordHint = QStringLiteral("x-kde-passwordManagerHint");
-static const QString kMacConcealedType = QStringLiteral("application/x-nspasteboard-concealed-type");
-static const QString kHtml = QStringLiteral("text/html");
-
 bool isMarkedSecret(const QMimeData &data, const QStringList &formats)
 {
-    if (formats.contains(kMacConcealedType))
+    if (formats.contains(QString::fromLatin1(kConcealedType)))
         return true;
-    return formats.contains(kKdePasswordHint) && data.data(kKdePasswordHint).trimmed() == "secret";
-}
-
-static bool offersText(const QStringList &formats)
-{
-    for (const QString &format : formats) {
-        if (format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;")))
-            return true;
-    }
-    return false;
+    const QString hint = QString::fromLatin1(kPasswordManagerHint);
+    return formats.contains(hint) && isSecretHint(data.data(hint));
 }
 
 QtClipboard::QtClipboard(QString accessProblem)
@@ -86,10 +75,17 @@ QCoro::Task<std::optional<ClipboardSnapshot>> QtClipboard::read(ClipboardChange 
         qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";
         co_return snapshot;
     }
-    if (offersText(formats))
-        snapshot.plainText = data->text();
-    if (formats.contains(kHtml))
-        snapshot.htmlLength = htmlLength(data->data(kHtml));
+    const std::optional<TextType> textType
+        = preferredTextType([&](const QByteArray &name) { return formats.contains(QString::fromLatin1(name)); });
+    if (textType) {
+        snapshot.plainText = decodeText(data->data(QString::fromLatin1(textType->name)), textType->encoding);
+        if (!snapshot.plainText) {
+            qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
+            co_return snapshot;
+        }
+    }
+    if (const QString html = QString::fromLatin1(kHtmlType); formats.contains(html))
+        snapshot.htmlLength = htmlLength(data->data(html));
     co_return snapshot;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "data_control_clipboard.h"
 
+#include "content_policy.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "html_length.h"
@@ -11,7 +12,6 @@
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
-#include <QStringDecoder>
 
 #include <wayland-client.h>
 
@@ -20,13 +20,8 @@
 
 namespace fennory {
 
-static const QByteArray kHtml = QByteArrayLiteral("text/html");
-// In order of preference; our own write offers all of them, as X11 readers and older clients
-// ask for the last two.
+// What our own write offers: X11 readers and older clients ask for the last two.
 static const QList<QByteArray> kTextTypes{"text/plain;charset=utf-8", "text/plain", "UTF8_STRING"};
-// Password managers mark what they copy; such content is left alone.
-static const QByteArray kPasswordHint = QByteArrayLiteral("x-kde-passwordManagerHint");
-static const QByteArray kConcealed = QByteArrayLiteral("application/x-nspasteboard-concealed-type");
 
 const zwlr_data_control_device_v1_listener DataControlClipboard::s_deviceListener = {
     .data_offer = [](void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer) {
@@ -273,18 +268,6 @@ QCoro::Task<PipeReader::Outcome> DataControlClipboard::fetch(quint64 id, const Q
     co_return outcome;
 }
 
-// Text is UTF-8 on Wayland; text that is not valid UTF-8 is left alone rather than rewritten
-// with replacement characters. Stateless: a sequence cut off at the end is an error too.
-static std::optional<QString> decodeUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(ClipboardChange change)
 {
     if (!m_current || m_current->id != change.id)
@@ -311,39 +294,38 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
         return ClipboardSnapshot{};
     };
 
-    if (types.contains(kConcealed)) {
+    if (types.contains(kConcealedType)) {
         qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";
         co_return snapshot;
     }
-    if (types.contains(kPasswordHint)) {
+    if (types.contains(kPasswordManagerHint)) {
         QByteArray marker;
-        const auto outcome = co_await fetch(change.id, kPasswordHint, deadline,
+        const auto outcome = co_await fetch(change.id, kPasswordManagerHint, deadline,
                                             [&](QByteArrayView piece) { marker.append(piece.first(std::min<qsizetype>(piece.size(), 64))); });
         if (outcome != PipeReader::Outcome::Complete)
             co_return leftAlone(outcome, "password hint");
-        if (marker.trimmed() == "secret") {
+        if (isSecretHint(marker)) {
             qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";
             co_return snapshot;
         }
     }
 
-    const auto textType = std::find_if(kTextTypes.cbegin(), kTextTypes.cend(),
-                                       [&](const QByteArray &type) { return types.contains(type); });
-    if (textType != kTextTypes.cend()) {
+    const std::optional<TextType> textType = preferredTextType([&](const QByteArray &type) { return types.contains(type); });
+    if (textType) {
         QByteArray text;
-        const auto outcome = co_await fetch(change.id, *textType, deadline, [&](QByteArrayView piece) { text.append(piece); });
+        const auto outcome = co_await fetch(change.id, textType->name, deadline, [&](QByteArrayView piece) { text.append(piece); });
         if (outcome != PipeReader::Outcome::Complete)
             co_return leftAlone(outcome, "text");
-        snapshot.plainText = decodeUtf8(text);
+        snapshot.plainText = decodeText(text, textType->encoding);
         if (!snapshot.plainText) {
             qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
             co_return snapshot;
         }
     }
 
-    if (types.contains(kHtml)) {
+    if (types.contains(kHtmlType)) {
         HtmlLengthCounter counter;
-        const auto outcome = co_await fetch(change.id, kHtml, deadline, [&](QByteArrayView piece) { counter.add(piece); });
+        const auto outcome = co_await fetch(change.id, kHtmlType, deadline, [&](QByteArrayView piece) { counter.add(piece); });
         if (outcome == PipeReader::Outcome::GivenUp)
             co_return std::nullopt;
         // The text stands on its own; without its HTML only the logged length suffers.

@@ -25,12 +25,21 @@ std::shared_ptr<XcbClipboard> XcbClipboard::connect(Limits limits)
     if (!version)
         return nullptr;
     const quint8 firstEvent = xfixes->first_event;
-    return std::shared_ptr<XcbClipboard>(new XcbClipboard(std::move(connection), firstEvent, limits));
+    // Xwayland (21.1 and later) has an extension of its own name; a plain X server has not.
+    static const char kXwayland[] = "XWAYLAND";
+    XcbReply<xcb_query_extension_reply_t> xwayland(xcb_query_extension_reply(
+        connection->raw(), xcb_query_extension(connection->raw(), sizeof kXwayland - 1, kXwayland), nullptr));
+    const bool throughXwayland = xwayland && xwayland->present;
+    qCInfo(lcPlatform) << (throughXwayland ? "the X server is Xwayland: the same content announced twice within 1 ms is one copy"
+                                           : "the X server is not Xwayland: every announcement is a copy");
+    return std::shared_ptr<XcbClipboard>(new XcbClipboard(std::move(connection), firstEvent, throughXwayland, limits));
 }
 
-XcbClipboard::XcbClipboard(std::unique_ptr<XcbConnection> connection, quint8 xfixesFirstEvent, Limits limits)
+XcbClipboard::XcbClipboard(std::unique_ptr<XcbConnection> connection, quint8 xfixesFirstEvent, bool throughXwayland,
+                           Limits limits)
     : m_connection(std::move(connection))
     , m_xfixesFirstEvent(xfixesFirstEvent)
+    , m_throughXwayland(throughXwayland)
     , m_limits(limits)
     , m_reader(*m_connection, limits.sizeCap)
     , m_owner(*m_connection)
@@ -102,16 +111,29 @@ void XcbClipboard::onOwnerChanged(xcb_window_t owner, xcb_timestamp_t since)
     constexpr qsizetype kReadableOwnerships = 64;
     if (!m_readable.isEmpty() && m_readable.constLast().owner != owner) {
         m_readable.clear();
-        for (WaitScope *read : std::as_const(m_reads))
-            m_connection->giveUp(*read);
+        giveUpReads([](const Read &) { return true; });
     }
-    if (m_readable.size() == kReadableOwnerships)
-        m_readable.removeFirst();
+    if (m_readable.size() == kReadableOwnerships) {
+        const quint64 dropped = m_readable.takeFirst().id;
+        giveUpReads([&](const Read &read) { return read.ownership == dropped; });
+    }
     m_readable.append({++m_lastId, owner, since});
 
     const ClipboardChange change{m_lastId, clock().monotonicMicroseconds(),
                                  owner == m_connection->window() ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign};
     m_listeners.report(change);
+}
+
+void XcbClipboard::giveUpReads(const std::function<bool(const Read &)> &which)
+{
+    // Taken out of the list first: a read given up resumes at once and removes itself.
+    QList<Read> givenUp;
+    for (qsizetype i = m_reads.size() - 1; i >= 0; --i) {
+        if (which(m_reads[i]))
+            givenUp.prepend(m_reads.takeAt(i));
+    }
+    for (const Read &read : std::as_const(givenUp))
+        m_connection->giveUp(*read.scope);
 }
 
 QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange change)
@@ -123,20 +145,44 @@ QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange
     // No owner: the program that held the clipboard is gone, and its content with it.
     if (ownership->owner == XCB_NONE || m_connection->broken())
         co_return ClipboardSnapshot{};
+    const Ownership read = *ownership;
 
-    WaitScope scope{QDeadlineTimer(m_limits.readDeadline)};
-    m_reads.append(&scope);
-    std::optional<ClipboardSnapshot> snapshot = co_await m_reader.read(ownership->since, scope);
-    m_reads.removeOne(&scope);
-    if (!snapshot && !scope.givenUp) {
-        qCInfo(lcPlatform) << "the clipboard's owner did not answer within" << m_limits.readDeadline.count() << "ms";
-        snapshot = ClipboardSnapshot{};
+    // An owner that takes the clipboard faster than it answers would otherwise pile up reads:
+    // the oldest in flight is given up for the newest.
+    constexpr qsizetype kReadsInFlight = 8;
+    if (m_reads.size() >= kReadsInFlight) {
+        const quint64 oldest = std::min_element(m_reads.cbegin(), m_reads.cend(), [](const Read &a, const Read &b) {
+                                   return a.ownership < b.ownership;
+                               })->ownership;
+        giveUpReads([&](const Read &inFlight) { return inFlight.ownership == oldest; });
     }
-    if (snapshot && m_repeats.repeats(change, *snapshot)) {
+    WaitScope scope{QDeadlineTimer(m_limits.readDeadline)};
+    m_reads.append({read.id, &scope});
+    XcbSelectionReader::Result result = co_await m_reader.read(read.since, scope);
+    m_reads.removeIf([&](const Read &inFlight) { return inFlight.scope == &scope; });
+    if (!result.snapshot && !scope.givenUp) {
+        qCInfo(lcPlatform) << "the clipboard's owner did not answer within" << m_limits.readDeadline.count() << "ms";
+        co_return ClipboardSnapshot{};
+    }
+    if (result.refused) {
+        // Toolkits refuse a request older than their latest copy. The refused copy is then
+        // unknown: when the same window has copied since, its newer copy has a report of its
+        // own and this one is superseded; otherwise the clipboard holds nothing we could read.
+        const bool copiedSince = std::any_of(m_readable.cbegin(), m_readable.cend(), [&](const Ownership &later) {
+            return later.id > read.id && later.owner == read.owner;
+        });
+        qCInfo(lcPlatform) << (copiedSince ? "the clipboard's owner refused to hand over a copy it has since replaced; "
+                                             "taken as superseded by its newer copy"
+                                           : "the clipboard's owner refused to hand over its content; leaving it alone");
+        if (copiedSince)
+            co_return std::nullopt;
+        co_return ClipboardSnapshot{};
+    }
+    if (result.snapshot && m_throughXwayland && m_repeats.repeats(change, read.since, *result.snapshot)) {
         qCInfo(lcPlatform) << "the same content announced twice within a moment: taken as one copy";
         co_return std::nullopt;
     }
-    co_return snapshot;
+    co_return result.snapshot;
 }
 
 QCoro::Task<bool> XcbClipboard::writePlainText(QString text)

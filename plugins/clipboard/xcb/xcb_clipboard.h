@@ -13,6 +13,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace fennory {
@@ -58,13 +59,22 @@ private:
         xcb_timestamp_t since = XCB_CURRENT_TIME;
     };
 
-    XcbClipboard(std::unique_ptr<XcbConnection> connection, quint8 xfixesFirstEvent, Limits limits);
+    // A read in flight, by the ownership it reads.
+    struct Read
+    {
+        quint64 ownership = 0;
+        WaitScope *scope = nullptr;
+    };
+
+    XcbClipboard(std::unique_ptr<XcbConnection> connection, quint8 xfixesFirstEvent, bool throughXwayland, Limits limits);
     void onEvent(const xcb_generic_event_t &event);
     void onOwnerChanged(xcb_window_t owner, xcb_timestamp_t since);
+    void giveUpReads(const std::function<bool(const Read &)> &which);
     void selectOwnerReports(bool on);
 
     std::unique_ptr<XcbConnection> m_connection;
     quint8 m_xfixesFirstEvent;
+    bool m_throughXwayland; // only Xwayland announces one copy twice
     Limits m_limits;
     XcbSelectionReader m_reader;
     XcbSelectionOwner m_owner;
@@ -73,7 +83,7 @@ private:
     quint64 m_lastId = 0;
     // The latest ownerships, newest last, all by the same owner window: the ones still readable.
     QList<Ownership> m_readable;
-    QList<WaitScope *> m_reads;
+    QList<Read> m_reads;
     RepeatedAnnouncement m_repeats;
 };
 

@@ -11,6 +11,12 @@ namespace fennory {
 static constexpr std::chrono::milliseconds kTransferPatience{5000};
 // How long the server may take to report the property change that gives us its time.
 static constexpr std::chrono::milliseconds kServerTimePatience{2000};
+// What one requestor may ask of us: a MULTIPLE request converts at most this many pairs (a
+// toolkit asks for a handful), and INCR transfers under way are capped per requestor and in all.
+// Everything beyond is refused, so a hostile requestor costs little.
+static constexpr int kMultiplePairs = 16;
+static constexpr qsizetype kTransfersPerRequestor = 4;
+static constexpr qsizetype kTransfers = 32;
 
 XcbSelectionOwner::XcbSelectionOwner(XcbConnection &connection)
     : m_connection(connection)
@@ -18,7 +24,7 @@ XcbSelectionOwner::XcbSelectionOwner(XcbConnection &connection)
     , m_pieceBytes(std::min<quint32>(connection.maximumRequestBytes() / 4, 1u << 20))
 {
     connection.internAtoms({"CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "ATOM_PAIR", "INCR", "UTF8_STRING",
-                            "text/plain;charset=utf-8", "text/plain", "CLIPBOARD_MANAGER", "SAVE_TARGETS", "FENNORY_TIMESTAMP"});
+                            "text/plain;charset=utf-8", "text/plain", "CLIPBOARD_MANAGER", "SAVE_TARGETS", "FENNORY_SAVE_TARGETS", "FENNORY_TIMESTAMP"});
     m_stalledTransfers.setSingleShot(true);
     QObject::connect(&m_stalledTransfers, &QTimer::timeout, [this] { dropStalledTransfers(); });
 }
@@ -61,6 +67,7 @@ QCoro::Task<bool> XcbSelectionOwner::own(QByteArray text)
         co_return false;
     }
     m_text = text.isNull() ? QByteArray("") : std::move(text);
+    m_latin1 = QByteArray();
     m_ownedSince = *time;
     co_return true;
 }
@@ -77,6 +84,7 @@ bool XcbSelectionOwner::handleEvent(const xcb_generic_event_t &event)
             return false;
         // Someone else's copy now: ours is no longer needed, except by transfers under way.
         m_text = QByteArray();
+        m_latin1 = QByteArray();
         return true;
     case XCB_PROPERTY_NOTIFY: {
         const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(event);
@@ -122,13 +130,17 @@ void XcbSelectionOwner::answer(const xcb_selection_request_event_t &request)
     xcb_flush(x.raw());
 }
 
-QByteArray XcbSelectionOwner::valueFor(xcb_atom_t target) const
+QByteArray XcbSelectionOwner::valueFor(xcb_atom_t target)
 {
     XcbConnection &x = m_connection;
     if (target == x.atom("UTF8_STRING") || target == x.atom("text/plain;charset=utf-8") || target == x.atom("text/plain"))
         return m_text;
-    if (target == XCB_ATOM_STRING)
-        return QString::fromUtf8(m_text).toLatin1();
+    if (target == XCB_ATOM_STRING) {
+        // Made once per ownership and shared by every transfer of it.
+        if (m_latin1.isNull())
+            m_latin1 = QString::fromUtf8(m_text).toLatin1();
+        return m_latin1;
+    }
     return QByteArray();
 }
 
@@ -149,7 +161,7 @@ bool XcbSelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_a
     if (value.isNull())
         return false;
     if (quint32(value.size()) > m_pieceBytes)
-        startTransfer(requestor, property, target, value);
+        return startTransfer(requestor, property, target, value);
     else
         xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, target, 8, value.size(), value.constData());
     return true;
@@ -170,14 +182,15 @@ bool XcbSelectionOwner::convertMultiple(xcb_window_t requestor, xcb_atom_t prope
     auto *pairs = static_cast<xcb_atom_t *>(xcb_get_property_value(reply.get()));
     const int count = length / 4;
     for (int i = 0; i < count; i += 2) {
-        if (pairs[i] == x.atom("MULTIPLE") || pairs[i + 1] == XCB_NONE || !convert(requestor, pairs[i], pairs[i + 1]))
+        if (i / 2 >= kMultiplePairs || pairs[i] == x.atom("MULTIPLE") || pairs[i + 1] == XCB_NONE
+            || !convert(requestor, pairs[i], pairs[i + 1]))
             pairs[i + 1] = XCB_NONE;
     }
     xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, x.atom("ATOM_PAIR"), 32, count, pairs);
     return true;
 }
 
-void XcbSelectionOwner::startTransfer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const QByteArray &value)
+bool XcbSelectionOwner::startTransfer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const QByteArray &value)
 {
     XcbConnection &x = m_connection;
     for (qsizetype i = 0; i < m_transfers.size(); ++i) {
@@ -185,6 +198,12 @@ void XcbSelectionOwner::startTransfer(xcb_window_t requestor, xcb_atom_t propert
             m_transfers.removeAt(i);
             break;
         }
+    }
+    const qsizetype byRequestor = std::count_if(m_transfers.cbegin(), m_transfers.cend(),
+                                                [&](const Transfer &transfer) { return transfer.requestor == requestor; });
+    if (byRequestor >= kTransfersPerRequestor || m_transfers.size() >= kTransfers) {
+        qCInfo(lcPlatform) << "too many transfers of the clipboard under way; a request for it was refused";
+        return false;
     }
     m_transfers.append({requestor, property, type, value, 0, QDeadlineTimer(kTransferPatience)});
     // Watched before INCR is announced, or the requestor's first deletion could be missed.
@@ -195,6 +214,7 @@ void XcbSelectionOwner::startTransfer(xcb_window_t requestor, xcb_atom_t propert
     xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, x.atom("INCR"), 32, 1, &size);
     if (!m_stalledTransfers.isActive())
         m_stalledTransfers.start(kTransferPatience);
+    return true;
 }
 
 void XcbSelectionOwner::continueTransfer(const xcb_property_notify_event_t &notify)
@@ -257,17 +277,31 @@ void XcbSelectionOwner::handOverToClipboardManager(std::chrono::milliseconds bou
     if (!owner || owner->owner == XCB_NONE)
         return;
     const xcb_atom_t saveTargets = x.atom("SAVE_TARGETS");
-    xcb_convert_selection(x.raw(), x.window(), manager, saveTargets, XCB_NONE, m_ownedSince);
-    const bool saved = x.pumpUntil(
+    // The property lists the targets to save. Named, it also tells the outcome: the manager
+    // answers with it when it took the content and with None when it failed (without one, the
+    // answer is None either way).
+    const xcb_atom_t targets = x.atom("FENNORY_SAVE_TARGETS");
+    const xcb_atom_t saved[] = {x.atom("UTF8_STRING"), x.atom("text/plain;charset=utf-8"), x.atom("text/plain"), XCB_ATOM_STRING};
+    xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, x.window(), targets, XCB_ATOM_ATOM, 32, std::size(saved), saved);
+    xcb_convert_selection(x.raw(), x.window(), manager, saveTargets, targets, m_ownedSince);
+    std::optional<xcb_atom_t> answer;
+    x.pumpUntil(
         [&](const xcb_generic_event_t &event) {
             if (eventType(event) != XCB_SELECTION_NOTIFY)
                 return false;
             const auto &notify = reinterpret_cast<const xcb_selection_notify_event_t &>(event);
-            return notify.selection == manager && notify.target == saveTargets;
+            if (notify.selection != manager || notify.target != saveTargets)
+                return false;
+            answer = notify.property;
+            return true;
         },
         QDeadlineTimer(bound));
-    qCInfo(lcPlatform) << (saved ? "the clipboard manager took the clipboard's content"
-                                 : "the clipboard manager did not take the clipboard's content in time");
+    if (!answer)
+        qCInfo(lcPlatform) << "the clipboard manager did not take the clipboard's content in time";
+    else if (*answer == XCB_NONE)
+        qCWarning(lcPlatform) << "the clipboard manager failed to take the clipboard's content";
+    else
+        qCInfo(lcPlatform) << "the clipboard manager took the clipboard's content";
 }
 
 } // namespace fennory

@@ -48,14 +48,16 @@ private:
     void answer(const xcb_selection_request_event_t &request);
     bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
     bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
-    QByteArray valueFor(xcb_atom_t target) const;
-    void startTransfer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const QByteArray &value);
+    QByteArray valueFor(xcb_atom_t target);
+    // False when the caps on transfers under way leave no room for another.
+    bool startTransfer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const QByteArray &value);
     void continueTransfer(const xcb_property_notify_event_t &notify);
     void endTransfer(qsizetype index);
     void dropStalledTransfers();
 
     XcbConnection &m_connection;
     QByteArray m_text; // null while we own nothing
+    QByteArray m_latin1; // m_text as STRING, once someone asked for it
     xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;
     QList<Transfer> m_transfers;
     QTimer m_stalledTransfers;

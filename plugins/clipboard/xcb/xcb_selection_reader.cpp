@@ -2,9 +2,8 @@
 #include "xcb_selection_reader.h"
 
 #include "core/debug_log.h"
+#include "content_policy.h"
 #include "html_length.h"
-
-#include <QStringDecoder>
 
 #include <span>
 
@@ -13,22 +12,49 @@ namespace fennory {
 // Each conversion gets the next of a few properties: a late answer of an abandoned read then
 // lands where no current read looks.
 static constexpr int kProperties = 16;
+// How long a property stays out of use after an INCR transfer into it was abandoned. Its owner
+// sends the next piece whenever the property is deleted, until it gives up on us; owners give
+// up after a few seconds.
+static constexpr std::chrono::seconds kQuarantine{60};
+
+static QByteArray propertyName(qsizetype index)
+{
+    return "FENNORY_SELECTION_" + QByteArray::number(index);
+}
 
 XcbSelectionReader::XcbSelectionReader(XcbConnection &connection, qsizetype sizeCap)
     : m_connection(connection)
     , m_sizeCap(sizeCap)
 {
-    QList<QByteArray> names{"CLIPBOARD", "TARGETS", "INCR", "UTF8_STRING", "text/plain;charset=utf-8", "text/html",
-                            "x-kde-passwordManagerHint", "application/x-nspasteboard-concealed-type"};
+    QList<QByteArray> names{"CLIPBOARD", "TARGETS", "INCR", kHtmlType, kPasswordManagerHint, kConcealedType};
+    for (const TextType &type : textTypes())
+        names.append(type.name);
     for (int i = 0; i < kProperties; ++i)
-        names.append("FENNORY_SELECTION_" + QByteArray::number(i));
+        names.append(propertyName(i));
     connection.internAtoms(names);
+    for (int i = 0; i < kProperties; ++i)
+        m_properties.append({connection.atom(propertyName(i)), QDeadlineTimer(0)});
 }
 
 xcb_atom_t XcbSelectionReader::nextProperty()
 {
-    m_propertyTurn = (m_propertyTurn + 1) % kProperties;
-    return m_connection.atom("FENNORY_SELECTION_" + QByteArray::number(m_propertyTurn));
+    for (qsizetype tried = 0; tried < m_properties.size(); ++tried) {
+        m_propertyTurn = (m_propertyTurn + 1) % m_properties.size();
+        if (m_properties[m_propertyTurn].quarantinedUntil.hasExpired())
+            return m_properties[m_propertyTurn].atom;
+    }
+    // Every property waits out an abandoned transfer: one more joins the turn.
+    m_properties.append({m_connection.atom(propertyName(m_properties.size())), QDeadlineTimer(0)});
+    m_propertyTurn = int(m_properties.size() - 1);
+    return m_properties.last().atom;
+}
+
+void XcbSelectionReader::quarantine(xcb_atom_t property)
+{
+    for (Property &slot : m_properties) {
+        if (slot.atom == property)
+            slot.quarantinedUntil = QDeadlineTimer(kQuarantine);
+    }
 }
 
 static std::span<const xcb_atom_t> atomsOf(const QByteArray &value)
@@ -41,79 +67,67 @@ static bool contains(std::span<const xcb_atom_t> atoms, xcb_atom_t atom)
     return atom != XCB_NONE && std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
 }
 
-// Text as its target defines it; nothing when UTF-8 text is not valid UTF-8, which is left
-// alone rather than rewritten with replacement characters.
-static std::optional<QString> decodeText(QByteArray bytes, bool latin1)
+XcbSelectionReader::Result XcbSelectionReader::Result::ended()
 {
-    if (latin1)
-        return QString::fromLatin1(bytes);
-    // Stateless: a sequence cut off at the end is an error, not something to wait for.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return {std::nullopt, false};
 }
 
-QCoro::Task<std::optional<ClipboardSnapshot>> XcbSelectionReader::read(xcb_timestamp_t ownershipTime, WaitScope &scope)
+QCoro::Task<XcbSelectionReader::Result> XcbSelectionReader::read(xcb_timestamp_t ownershipTime, WaitScope &scope)
 {
     XcbConnection &x = m_connection;
     const Fetched targetList = co_await fetch(x.atom("TARGETS"), ownershipTime, scope);
     if (targetList.outcome == Fetched::Ended)
-        co_return std::nullopt;
+        co_return Result::ended();
     ClipboardSnapshot snapshot;
+    if (targetList.outcome == Fetched::Refused)
+        co_return Result{snapshot, true};
     if (targetList.outcome != Fetched::Received || targetList.type != XCB_ATOM_ATOM)
-        co_return snapshot;
+        co_return Result{snapshot, false};
     const std::span<const xcb_atom_t> targets = atomsOf(targetList.value);
 
-    if (contains(targets, x.atom("application/x-nspasteboard-concealed-type"))) {
+    if (contains(targets, x.atom(kConcealedType))) {
         qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";
-        co_return snapshot;
+        co_return Result{snapshot, false};
     }
-    if (const xcb_atom_t hint = x.atom("x-kde-passwordManagerHint"); contains(targets, hint)) {
+    if (const xcb_atom_t hint = x.atom(kPasswordManagerHint); contains(targets, hint)) {
         const Fetched marker = co_await fetch(hint, ownershipTime, scope);
         if (marker.outcome == Fetched::Ended)
-            co_return std::nullopt;
-        if (marker.value.trimmed() == "secret") {
+            co_return Result::ended();
+        if (isSecretHint(marker.value)) {
             qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";
-            co_return snapshot;
+            co_return Result{snapshot, false};
         }
     }
 
-    xcb_atom_t textTarget = XCB_NONE;
-    for (const xcb_atom_t candidate : {x.atom("UTF8_STRING"), x.atom("text/plain;charset=utf-8"), xcb_atom_t(XCB_ATOM_STRING)}) {
-        if (contains(targets, candidate)) {
-            textTarget = candidate;
-            break;
-        }
-    }
-    if (textTarget != XCB_NONE) {
-        Fetched text = co_await fetch(textTarget, ownershipTime, scope);
+    const std::optional<TextType> textType
+        = preferredTextType([&](const QByteArray &name) { return contains(targets, x.atom(name)); });
+    if (textType) {
+        Fetched text = co_await fetch(x.atom(textType->name), ownershipTime, scope);
         if (text.outcome == Fetched::Ended)
-            co_return std::nullopt;
+            co_return Result::ended();
+        if (text.outcome == Fetched::Refused)
+            co_return Result{snapshot, true};
         if (text.outcome == Fetched::TooLarge) {
             qCInfo(lcPlatform) << "clipboard text is larger than" << m_sizeCap << "bytes; not reading it";
-            co_return snapshot;
+            co_return Result{snapshot, false};
         }
-        if (text.outcome == Fetched::Received) {
-            snapshot.plainText = decodeText(std::move(text.value), textTarget == XCB_ATOM_STRING);
-            if (!snapshot.plainText) {
-                qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
-                co_return snapshot;
-            }
+        snapshot.plainText = decodeText(text.value, textType->encoding);
+        if (!snapshot.plainText) {
+            qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
+            co_return Result{snapshot, false};
         }
     }
 
-    if (const xcb_atom_t html = x.atom("text/html"); contains(targets, html)) {
+    if (const xcb_atom_t html = x.atom(kHtmlType); contains(targets, html)) {
         HtmlLengthCounter counter;
         const Fetched markup = co_await fetch(html, ownershipTime, scope, [&](QByteArrayView piece) { counter.add(piece); });
         // Only the text decides: HTML that ran out of time or is too large is simply not counted.
         if (markup.outcome == Fetched::Received)
             snapshot.htmlLength = counter.length();
         else if (markup.outcome == Fetched::Ended && scope.givenUp)
-            co_return std::nullopt;
+            co_return Result::ended();
     }
-    co_return snapshot;
+    co_return Result{snapshot, false};
 }
 
 QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetch(xcb_atom_t target, xcb_timestamp_t time, WaitScope &scope,
@@ -152,9 +166,14 @@ QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetch(xcb_atom_t ta
     if (reply->type == x.atom("INCR")) {
         const quint32 sizeHint = length >= 4 ? *reinterpret_cast<const quint32 *>(value) : 0;
         reply.reset();
-        if (sizeHint > quint64(m_sizeCap))
-            co_return Fetched::of(Fetched::TooLarge); // the property stays: the owner never starts sending
+        if (sizeHint > quint64(m_sizeCap)) {
+            // Left as it is, the owner never starts sending; deleted by a later read, it would.
+            quarantine(property);
+            co_return Fetched::of(Fetched::TooLarge);
+        }
         Fetched whole = co_await fetchIncrementally(property, sizeHint, scope, std::move(sink));
+        if (whole.outcome != Fetched::Received)
+            quarantine(property);
         co_return whole;
     }
     xcb_delete_property(x.raw(), x.window(), property);

@@ -5,6 +5,8 @@
 #include "xcb_connection.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QList>
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -21,9 +23,19 @@ class XcbSelectionReader
 public:
     XcbSelectionReader(XcbConnection &connection, qsizetype sizeCap);
 
-    // What the ownership that began at `ownershipTime` holds. Nothing when the scope ended first
-    // (the report was superseded or the owner ran out of time; the scope says which).
-    QCoro::Task<std::optional<ClipboardSnapshot>> read(xcb_timestamp_t ownershipTime, WaitScope &scope);
+    struct Result
+    {
+        // Nothing when the scope ended first (the report was superseded or the owner ran out of
+        // time; the scope says which).
+        std::optional<ClipboardSnapshot> snapshot;
+        // The owner refused the list of targets or the text: what it held is not known.
+        bool refused = false;
+
+        static Result ended();
+    };
+
+    // What the ownership that began at `ownershipTime` holds.
+    QCoro::Task<Result> read(xcb_timestamp_t ownershipTime, WaitScope &scope);
 
 private:
     struct Fetched
@@ -46,9 +58,19 @@ private:
     QCoro::Task<Fetched> fetch(xcb_atom_t target, xcb_timestamp_t time, WaitScope &scope, Sink sink = {});
     QCoro::Task<Fetched> fetchIncrementally(xcb_atom_t property, quint32 sizeHint, WaitScope &scope, Sink sink);
     xcb_atom_t nextProperty();
+    // Keeps `property` out of use while the owner of an abandoned INCR transfer may still write
+    // to it: a later read's deletion would ask it for its next piece, mixed into that read.
+    void quarantine(xcb_atom_t property);
+
+    struct Property
+    {
+        xcb_atom_t atom;
+        QDeadlineTimer quarantinedUntil; // expired: free to use
+    };
 
     XcbConnection &m_connection;
     qsizetype m_sizeCap;
+    QList<Property> m_properties;
     int m_propertyTurn = 0;
 };
 
