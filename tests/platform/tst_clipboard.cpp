@@ -13,8 +13,13 @@
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <unistd.h>
 
 using namespace fennory;
 using namespace std::chrono_literals;
@@ -46,6 +51,31 @@ static QByteArray png()
     image.save(&buffer, "PNG");
     return bytes;
 }
+
+
+// Waits, without turning the event loop, until clipboard-owner's log says it took the clipboard
+// `times` times: this process is busy meanwhile, and its reports pile up unhandled.
+static bool ownedTimes(const QString &logPath, int times)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        QFile log(logPath);
+        if (log.open(QIODevice::ReadOnly) && log.readAll().count(" owned\n") >= times)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+static qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
 
 class TestClipboard : public QObject
 {
@@ -91,6 +121,8 @@ private Q_SLOTS:
                                         << std::optional<qsizetype>();
             QTest::newRow(row("image")) << backend << "image" << std::optional<QString>() << std::optional<qsizetype>();
             QTest::newRow(row("secret")) << backend << "secret" << std::optional<QString>() << std::optional<qsizetype>();
+            QTest::newRow(row("UTF-8 text/plain that is not")) << backend << "invalid utf-8 mime" << std::optional<QString>()
+                                                               << std::optional<qsizetype>();
         }
         QTest::newRow("xcb Latin-1 STRING only") << QStringLiteral("xcb") << "latin1" << std::optional(QStringLiteral("café"))
                                                  << std::optional<qsizetype>();
@@ -131,6 +163,10 @@ private Q_SLOTS:
         else if (kind == QLatin1String("invalid utf-8"))
             QVERIFY(external.own(QString(), QString(),
                                  {QStringLiteral("--target"), QStringLiteral("UTF8_STRING"),
+                                  external.writeFile(QStringLiteral("invalid"), QByteArray("ab\xff\xfe"))}));
+        else if (kind == QLatin1String("invalid utf-8 mime"))
+            QVERIFY(external.own(QString(), QString(),
+                                 {QStringLiteral("--target"), QStringLiteral("text/plain;charset=utf-8"),
                                   external.writeFile(QStringLiteral("invalid"), QByteArray("ab\xff\xfe"))}));
         else if (kind == QLatin1String("cut-off utf-8"))
             QVERIFY(external.own(QString(), QString(),
@@ -364,6 +400,248 @@ private Q_SLOTS:
         QVERIFY2(secondResult, "the second copy was not read");
         QCOMPARE((*firstResult)->plainText, QStringLiteral("twice"));
         QCOMPARE(secondResult->plainText, QStringLiteral("twice"));
+    }
+
+    void quickCopiesOfOneProgram_data()
+    {
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("5 ms apart") << 5;
+        QTest::newRow("12 ms apart") << 12;
+        QTest::newRow("100 ms apart") << 100;
+    }
+
+    // One program copies the same text twice (a macro key), while this process is busy: both
+    // reports are handled in the same moment afterwards, and each is still a copy of its own.
+    // This X server is no Xwayland, which alone announces one copy twice.
+    void quickCopiesOfOneProgram()
+    {
+        QFETCH(int, intervalMs);
+        std::unique_ptr<Watched> watched = watchX11();
+        QVERIFY(watched);
+        ExternalClipboard external;
+        const QString log = external.writeFile(QStringLiteral("owner.log"), QByteArray());
+        QVERIFY(external.own(QStringLiteral("twice"), QStringLiteral("<b>twice</b>"),
+                             {QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--interval-ms"),
+                              QString::number(intervalMs), QStringLiteral("--stay"), QStringLiteral("--log"), log},
+                             false));
+        QVERIFY(ownedTimes(log, 2));
+        const std::optional<ClipboardChange> first = watched->nextChange();
+        const std::optional<ClipboardChange> second = watched->nextChange();
+        QVERIFY(first && second);
+        std::optional<std::optional<ClipboardSnapshot>> firstResult;
+        QCoro::connect(watched->clipboard->read(*first), this, [&](std::optional<ClipboardSnapshot> result) { firstResult = result; });
+        const std::optional<ClipboardSnapshot> secondResult = watched->read(*second);
+        QTRY_VERIFY(firstResult.has_value());
+        QVERIFY2(*firstResult && secondResult, "a copy was taken for a repeated announcement of the other");
+        QCOMPARE((*firstResult)->plainText, QStringLiteral("twice"));
+        QCOMPARE(secondResult->plainText, QStringLiteral("twice"));
+    }
+
+    void ownerRefusingEarlierCopies_data()
+    {
+        QTest::addColumn<QString>("secondText");
+        QTest::newRow("A then B") << QStringLiteral("second");
+        QTest::newRow("the same text twice") << QStringLiteral("first");
+    }
+
+    // A program that refuses requests older than its latest copy (as Qt does) copies twice
+    // while this process is busy: the request about its first copy comes too late. That report
+    // is superseded by the second copy, which is read; the first copy is never read as empty or
+    // as the second one's text.
+    void ownerRefusingEarlierCopies()
+    {
+        QFETCH(QString, secondText);
+        std::unique_ptr<Watched> watched = watchX11();
+        QVERIFY(watched);
+        ExternalClipboard external;
+        LogCapture logLines;
+        const QString log = external.writeFile(QStringLiteral("owner.log"), QByteArray());
+        QVERIFY(external.own(QStringLiteral("first"), QString(),
+                             {QStringLiteral("--refuse-older"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                              QStringLiteral("--interval-ms"), QStringLiteral("50"), QStringLiteral("--stay"),
+                              QStringLiteral("--then-text"), external.writeFile(QStringLiteral("then"), secondText.toUtf8()),
+                              QStringLiteral("--log"), log},
+                             false));
+        QVERIFY(ownedTimes(log, 2));
+        const std::optional<ClipboardChange> first = watched->nextChange();
+        const std::optional<ClipboardChange> second = watched->nextChange();
+        QVERIFY(first && second);
+        const std::optional<ClipboardSnapshot> firstResult = watched->read(*first);
+        QVERIFY2(!firstResult, "the refused copy was read as content");
+        QCOMPARE(logLines.lines().filter(QStringLiteral("refused to hand over a copy it has since replaced")).size(), 1);
+        const std::optional<ClipboardSnapshot> secondResult = watched->read(*second);
+        QVERIFY(secondResult);
+        QCOMPARE(secondResult->plainText, secondText);
+    }
+
+    // Several reads of one program's copies wait on it when another program copies: every one
+    // of them is given up at once.
+    void everyReadOfASupersededOwnerIsGivenUp()
+    {
+        XcbClipboard::Limits limits;
+        limits.readDeadline = 60s;
+        std::unique_ptr<Watched> watched = watchX11(limits);
+        QVERIFY(watched);
+        ExternalClipboard external;
+        const QString log = external.writeFile(QStringLiteral("owner.log"), QByteArray());
+        QVERIFY(external.own(QStringLiteral("frozen"), QString(),
+                             {QStringLiteral("--hang"), QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("--interval-ms"),
+                              QStringLiteral("20"), QStringLiteral("--stay"), QStringLiteral("--log"), log}));
+        QVERIFY(ownedTimes(log, 3));
+        QList<std::optional<std::optional<ClipboardSnapshot>>> results(3);
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<ClipboardChange> change = watched->nextChange();
+            QVERIFY(change);
+            QCoro::connect(watched->clipboard->read(*change), this,
+                           [&results, i](std::optional<ClipboardSnapshot> result) { results[i] = result; });
+        }
+        QVERIFY(external.own(QStringLiteral("thawed")));
+        const std::optional<ClipboardChange> next = watched->nextChange();
+        QVERIFY(next);
+        QCOMPARE(watched->read(*next)->plainText, QStringLiteral("thawed"));
+        for (int i = 0; i < 3; ++i) {
+            QTRY_VERIFY2(results[i].has_value(), qPrintable(QStringLiteral("read %1 is still waiting").arg(i + 1)));
+            QVERIFY(!results[i]->has_value());
+        }
+    }
+
+    // An INCR transfer given up half-way leaves its owner waiting to send the next piece into
+    // our property; later INCR reads never get those pieces mixed into theirs.
+    void abandonedTransferLeavesLaterReadsIntact()
+    {
+        XcbClipboard::Limits limits;
+        limits.readDeadline = 500ms;
+        std::unique_ptr<Watched> watched = watchX11(limits);
+        QVERIFY(watched);
+        ExternalClipboard dripping;
+        // One byte a millisecond after each request for more: far longer than the read may take.
+        QVERIFY(dripping.own(QStringLiteral("A").repeated(100000), QString(),
+                             {QStringLiteral("--incr-above"), QStringLiteral("10"), QStringLiteral("--drip-ms"), QStringLiteral("1")}));
+        const std::optional<ClipboardChange> abandoned = watched->nextChange();
+        QVERIFY(abandoned);
+        const std::optional<ClipboardSnapshot> cut = watched->read(*abandoned);
+        QVERIFY(cut && !cut->plainText);
+
+        // Read again and again, through every property in turn, while the dripping owner still
+        // waits (it gives up on us 5 s after its last piece).
+        const QString text = QStringLiteral("G").repeated(50000);
+        const QByteArray expected = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+        ExternalClipboard external;
+        QVERIFY(external.own(text, QString(), {QStringLiteral("--incr-above"), QStringLiteral("1000")}));
+        const std::optional<ClipboardChange> change = watched->nextChange();
+        QVERIFY(change);
+        for (int i = 0; i < 24; ++i) {
+            const std::optional<ClipboardSnapshot> snapshot = watched->read(*change);
+            QVERIFY(snapshot && snapshot->plainText);
+            QVERIFY2(QCryptographicHash::hash(snapshot->plainText->toUtf8(), QCryptographicHash::Sha256) == expected,
+                     qPrintable(QStringLiteral("read %1 came back as %2 characters, %3 of them G")
+                                    .arg(i + 1)
+                                    .arg(snapshot->plainText->size())
+                                    .arg(snapshot->plainText->count(QLatin1Char('G')))));
+        }
+    }
+
+    void handOverToClipboardManager_data()
+    {
+        QTest::addColumn<QStringList>("managerOptions");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("the manager takes it") << QStringList{QStringLiteral("--manager")}
+                                              << QStringLiteral("the clipboard manager took the clipboard's content");
+        QTest::newRow("the manager fails") << QStringList{QStringLiteral("--manager"), QStringLiteral("--refuse-save")}
+                                           << QStringLiteral("the clipboard manager failed to take the clipboard's content");
+    }
+
+    // At quit the clipboard manager is asked to keep our text; the log says whether it did.
+    void handOverToClipboardManager()
+    {
+        QFETCH(QStringList, managerOptions);
+        QFETCH(QString, line);
+        std::shared_ptr<XcbClipboard> x11 = XcbClipboard::connect({});
+        QVERIFY(x11);
+        ExternalClipboard manager;
+        QVERIFY(manager.own(QString(), QString(), managerOptions));
+        QVERIFY(runTask(x11->writePlainText(QStringLiteral("kept"))));
+        LogCapture log;
+        x11->handOverToClipboardManager();
+        QCOMPARE(log.lines().filter(QStringLiteral("the clipboard manager")), QStringList{line});
+    }
+
+    // A requestor asking, in one MULTIPLE request, for 30,000 Latin-1 renderings of a 2 MiB
+    // text, each by INCR, and never taking a piece: a few pairs are served, from one shared
+    // rendering, and the rest refused; memory stays bounded, and copies are read as before.
+    void hostileMultipleRequest()
+    {
+        std::unique_ptr<Watched> watched = watchX11();
+        QVERIFY(watched);
+        const QString served = QStringLiteral("é0123456789abcdef").repeated((2 << 20) / 17);
+        QVERIFY(runTask(watched->clipboard->writePlainText(served)));
+        QVERIFY(watched->nextChange());
+        const qint64 before = residentBytes();
+
+        xcb_connection_t *requestor = xcb_connect(nullptr, nullptr);
+        QVERIFY(!xcb_connection_has_error(requestor));
+        const auto intern = [&](const QByteArray &name) {
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+                xcb_intern_atom_reply(requestor, xcb_intern_atom(requestor, 0, name.size(), name.constData()), nullptr), &free);
+            return reply ? reply->atom : xcb_atom_t(XCB_NONE);
+        };
+        const xcb_window_t window = xcb_generate_id(requestor);
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(requestor)).data;
+        xcb_create_window(requestor, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        constexpr int kPairs = 30000;
+        QList<xcb_intern_atom_cookie_t> cookies;
+        for (int i = 0; i < kPairs; ++i) {
+            const QByteArray name = "HOSTILE_" + QByteArray::number(i);
+            cookies.append(xcb_intern_atom(requestor, 0, name.size(), name.constData()));
+        }
+        QList<xcb_atom_t> pairs;
+        for (const xcb_intern_atom_cookie_t cookie : std::as_const(cookies)) {
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(xcb_intern_atom_reply(requestor, cookie, nullptr), &free);
+            QVERIFY(reply);
+            pairs << XCB_ATOM_STRING << reply->atom;
+        }
+        const xcb_atom_t pairsProperty = intern("HOSTILE_PAIRS");
+        xcb_change_property(requestor, XCB_PROP_MODE_REPLACE, window, pairsProperty, intern("ATOM_PAIR"), 32, pairs.size(),
+                            pairs.constData());
+        xcb_convert_selection(requestor, window, intern("CLIPBOARD"), intern("MULTIPLE"), pairsProperty, XCB_CURRENT_TIME);
+        xcb_flush(requestor);
+
+        std::optional<xcb_atom_t> answered;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                while (xcb_generic_event_t *event = xcb_poll_for_event(requestor)) {
+                    if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY)
+                        answered = reinterpret_cast<xcb_selection_notify_event_t *>(event)->property;
+                    free(event);
+                }
+                return answered.has_value();
+            },
+            30000));
+        QCOMPARE(*answered, pairsProperty);
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+            xcb_get_property_reply(requestor,
+                                   xcb_get_property(requestor, 0, window, pairsProperty, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+                                   nullptr),
+            &free);
+        QVERIFY(reply);
+        const auto *answer = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        const int answerAtoms = xcb_get_property_value_length(reply.get()) / 4;
+        QCOMPARE(answerAtoms, 2 * kPairs);
+        int served_ = 0;
+        for (int i = 1; i < answerAtoms; i += 2)
+            served_ += answer[i] != XCB_NONE;
+        QVERIFY2(served_ >= 1 && served_ <= 16, qPrintable(QString::number(served_)));
+        xcb_disconnect(requestor);
+
+        const qint64 grown = residentBytes() - before;
+        QVERIFY2(grown < (64 << 20), qPrintable(QStringLiteral("resident memory grew by %1 MiB").arg(grown >> 20)));
+
+        ExternalClipboard external;
+        QVERIFY(external.own(QStringLiteral("after the attack")));
+        const std::optional<ClipboardChange> next = watched->nextChange();
+        QVERIFY(next);
+        QCOMPARE(watched->read(*next)->plainText, QStringLiteral("after the attack"));
     }
 
     // Our write: one report, known as ours, and only text on offer to other programs, small
