@@ -185,6 +185,65 @@ case $scenario in
       ((lightness > 170)) || fail "the window is not light: $grab"
     fi
     ;;
+  quick_copies_5ms|quick_copies_12ms)
+    # One program copying the same text twice a few milliseconds apart (a macro key, xdotool
+    # key ctrl+c ctrl+c): a double copy, on an X server that never announces one copy twice.
+    setting show_main_window=false
+    start_fennory
+    interval=${scenario#quick_copies_}
+    own ' macro ' '<b>macro</b>' --repeat 2 --interval-ms "${interval%ms}" --stay
+    wait_until 10 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
+    [ "$(clipboard_text)" = macro ] || fail "clipboard holds [$(clipboard_text)]"
+    ;;
+  stalled_loop)
+    # Two copies 100 ms apart while Fennory's loop stands still for longer (a loaded machine):
+    # both reports are handled in the same moment afterwards, and still make a double copy.
+    setting show_main_window=false
+    start_fennory
+    kill -STOP "$fennory"
+    own ' stalled ' '<b>stalled</b>' --repeat 2 --interval-ms 100 --stay --log "$work/owner.log"
+    wait_until 5 bash -c "[ \$(grep -c owned '$work/owner.log') -eq 2 ]" || { kill -CONT "$fennory"; fail "the owner did not copy twice"; }
+    sleep 0.3
+    kill -CONT "$fennory"
+    wait_until 10 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
+    [ "$(clipboard_text)" = stalled ] || fail "clipboard holds [$(clipboard_text)]"
+    ;;
+  refused_a_then_b|refused_same_twice)
+    # A program that refuses requests older than its latest copy (as Qt does) copies twice
+    # while Fennory stands still: the first copy's report is superseded by the second, so A then
+    # B is no double copy of anything, and the same text twice counts once.
+    setting show_main_window=false
+    start_fennory
+    second=' second '
+    [ "$scenario" = refused_same_twice ] && second=' first '
+    printf '%s' "$second" >"$work/then.txt"
+    kill -STOP "$fennory"
+    own ' first ' '<b>first</b>' --refuse-older --repeat 2 --interval-ms 100 --stay --then-text "$work/then.txt" \
+      --log "$work/owner.log"
+    wait_until 5 bash -c "[ \$(grep -c owned '$work/owner.log') -eq 2 ]" || { kill -CONT "$fennory"; fail "the owner did not copy twice"; }
+    kill -CONT "$fennory"
+    wait_until 10 grep -q 'taken as superseded by its newer copy' "$log" || fail "the refused copy was not taken as superseded"
+    wait_until 10 examined_more_than "$log" 0 || fail "the second copy was not examined"
+    left_alone "a copy made once was cleaned"
+    [ "$(examined "$log")" -eq 1 ] || fail "the refused copy was examined as a copy"
+    ;;
+  hostile_owner)
+    # A program taking the clipboard 20,000 times without ever answering: memory stays
+    # bounded, a second launch is answered meanwhile, and a double copy afterwards is cleaned.
+    setting show_main_window=false
+    start_fennory
+    idle_kib=$(awk '/^VmRSS/ {print $2}' "/proc/$fennory/status")
+    own ' hostile ' '' --hang --repeat 20000 --interval-ms 1 --stay --log "$work/owner.log"
+    wait_until 10 bash -c "[ \$(grep -c owned '$work/owner.log') -ge 2000 ]" || fail "the hostile owner did not get going"
+    status=0
+    timeout 20 "$bin/Fennory" >"$work/second.log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || fail "the second launch during the attack ended with status $status"
+    wait_until 60 bash -c "[ \$(grep -c owned '$work/owner.log') -eq 20000 ]" || fail "the hostile owner did not finish"
+    peak_kib=$(awk '/^VmHWM/ {print $2}' "/proc/$fennory/status")
+    echo "resident memory: idle $((idle_kib / 1024)) MiB, peak $((peak_kib / 1024)) MiB"
+    ((peak_kib - idle_kib < 64 * 1024)) || fail "resident memory grew from $idle_kib KiB to $peak_kib KiB"
+    copy_twice_and_expect "$log" ' thawed ' 'thawed'
+    ;;
   xwayland_route|xwayland_route_as_set)
     # No data-control but Xwayland (GNOME): Qt goes to xcb with the clipboard, unless the user
     # named a platform.

@@ -35,12 +35,13 @@ start_fennory_program() {
   wait_until 10 grep -q 'watching the clipboard' "$2" || fail "Fennory did not start watching the clipboard"
 }
 
-# copy_with_owner OWNER TEXT HTML: another program takes the clipboard with both representations.
+# copy_with_owner OWNER TEXT HTML [OPTION...]: another program takes the clipboard with both
+# representations.
 copy_with_owner() {
   printf '%s' "$2" >"$work/copy.txt"
   printf '%s' "$3" >"$work/copy.html"
   local out=$work/owner.$RANDOM
-  setsid "$1" --text "$work/copy.txt" --html "$work/copy.html" >"$out" 2>&1 &
+  setsid "$1" --text "$work/copy.txt" --html "$work/copy.html" "${@:4}" >"$out" 2>&1 &
   pids+=($!)
   wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
 }
@@ -51,15 +52,21 @@ examined() { grep -c -e 'New Clipboard' -e 'Same clipboard' "$1" || true; }
 examined_more_than() { [ "$(examined "$1")" -gt "$2" ]; }
 
 # copy_twice_and_expect LOG TEXT EXPECTED: TEXT (with HTML) copied twice by the session's owner;
-# waits until Fennory leaves EXPECTED alone on the clipboard. The second copy comes once the
-# first was examined, as a person's comes tens of milliseconds later (back to back, the second
-# would replace the first before it was read).
+# waits until Fennory leaves EXPECTED alone on the clipboard. An X11 owner copies twice from one
+# window 300 ms apart, as a person does: its first copy stays readable after the second, and the
+# gap does not depend on how fast a program starts on a loaded machine. A data-control owner
+# leaves when replaced, so its second copy comes once the first was examined (back to back, the
+# second would replace the first before it was read).
 copy_twice_and_expect() {
   local before
   before=$(examined "$1")
-  copy_with_owner "$owner_dir/$clipboard_owner" "$2" "<b>$2</b>"
-  wait_until 20 examined_more_than "$1" "$before" || fail "the first copy was not examined"
-  copy_with_owner "$owner_dir/$clipboard_owner" "$2" "<b>$2</b>"
+  if [ "$clipboard_owner" = clipboard-owner ]; then
+    copy_with_owner "$owner_dir/clipboard-owner" "$2" "<b>$2</b>" --repeat 2 --interval-ms 300 --stay
+  else
+    copy_with_owner "$owner_dir/$clipboard_owner" "$2" "<b>$2</b>"
+    wait_until 20 examined_more_than "$1" "$before" || fail "the first copy was not examined"
+    copy_with_owner "$owner_dir/$clipboard_owner" "$2" "<b>$2</b>"
+  fi
   wait_until 5 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
   [ "$(clipboard_text)" = "$3" ] || fail "clipboard holds [$(clipboard_text)], expected [$3]"
 }
