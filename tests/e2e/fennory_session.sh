@@ -275,6 +275,18 @@ case $scenario in
     wait_until 10 examined_more_than "$log" "$seen" || fail "the second copy was not examined"
     left_alone "a copy 4 s after the first was cleaned"
     ;;
+  copier_quits)
+    # A focused Wayland application copies once and quits at once: GNOME then offers its saved
+    # copy of the text, which is no second copy.
+    setting show_main_window=false
+    start_fennory
+    start_focused_copier
+    focused_copy ' once '
+    wait_until 20 examined_more_than "$log" 0 || fail "the copy was not examined"
+    echo quit >&7
+    wait_until 10 grep -q 'saved copy of a program that quit' "$log" || fail "the saved copy was not told apart"
+    ! grep -q 'Cleaning clipboard' "$log" || fail "a single copy was cleaned when its program quit"
+    ;;
   two_copies_quickly)
     # The same, 150 ms apart: a double copy.
     setting show_main_window=false

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// One copy announced twice is one copy when the X server's clock puts the two within 1 ms; a
-// program's copies, however quick, and anything that differs are not.
+// One copy announced twice is one copy when the X server's clock puts the two within 25 ms; a
+// person's copies, however quick, and anything that differs are not.
 #include "repeated_announcement.h"
 
 #include <QTest>
@@ -16,9 +16,12 @@ struct Report
     QString text;
     ClipboardOrigin origin = ClipboardOrigin::Foreign;
     std::optional<qsizetype> htmlLength = 20;
+    quint32 owner = 7;
 };
 
 } // namespace
+
+using Kind = RepeatedAnnouncement::Kind;
 
 Q_DECLARE_METATYPE(Report)
 
@@ -34,17 +37,18 @@ private slots:
         QTest::addColumn<bool>("repeat");
         // Mutter's pair: the same or the next server millisecond, same content.
         QTest::newRow("same millisecond") << Report{1, 1000, "text"} << Report{2, 1000, "text"} << true;
-        QTest::newRow("1 ms apart") << Report{1, 1000, "text"} << Report{2, 1001, "text"} << true;
-        // A program copying twice in a row (a macro key, xdotool): a few milliseconds apart.
-        QTest::newRow("2 ms apart") << Report{1, 1000, "text"} << Report{2, 1002, "text"} << false;
-        QTest::newRow("5 ms apart") << Report{1, 1000, "text"} << Report{2, 1005, "text"} << false;
-        QTest::newRow("across the clock's wrap") << Report{1, 0xffffffff, "text"} << Report{2, 0, "text"} << true;
-        QTest::newRow("far apart across the wrap") << Report{1, 0xfffffff0, "text"} << Report{2, 12, "text"} << false;
+        QTest::newRow("22 ms apart, as on a loaded machine") << Report{1, 1000, "text"} << Report{2, 1022, "text"} << true;
+        QTest::newRow("25 ms apart") << Report{1, 1000, "text"} << Report{2, 1025, "text"} << true;
+        // A person's quickest double copy, the key held down.
+        QTest::newRow("30 ms apart") << Report{1, 1000, "text"} << Report{2, 1030, "text"} << false;
+        QTest::newRow("across the clock's wrap") << Report{1, 0xfffffffe, "text"} << Report{2, 1, "text"} << true;
+        QTest::newRow("far apart across the wrap") << Report{1, 0xfffffff0, "text"} << Report{2, 40, "text"} << false;
         QTest::newRow("other text") << Report{1, 1000, "text"} << Report{2, 1000, "texT"} << false;
-        QTest::newRow("other HTML") << Report{1, 1000, "text"} << Report{2, 1000, "text", ClipboardOrigin::Foreign, 21}
-                                    << false;
-        QTest::newRow("no HTML the second time")
-            << Report{1, 1000, "text"} << Report{2, 1000, "text", ClipboardOrigin::Foreign, std::nullopt} << false;
+        // Of Mutter's pair, the saved copy may be read before the new source replaced it.
+        QTest::newRow("no HTML the first time")
+            << Report{1, 1000, "text", ClipboardOrigin::Foreign, std::nullopt} << Report{2, 1002, "text"} << true;
+        QTest::newRow("another owner window")
+            << Report{1, 1000, "text"} << Report{2, 1000, "text", ClipboardOrigin::Foreign, 20, 8} << false;
         // Reads may finish in either order: the one read second is the repeat.
         QTest::newRow("read newest first") << Report{2, 1001, "text"} << Report{1, 1000, "text"} << true;
         // A report between them: not a pair.
@@ -60,8 +64,41 @@ private slots:
         QFETCH(Report, second);
         QFETCH(bool, repeat);
         RepeatedAnnouncement repeats;
-        QVERIFY(!repeats.repeats(change(first), first.serverTimeMs, content(first)));
-        QCOMPARE(repeats.repeats(change(second), second.serverTimeMs, content(second)), repeat);
+        QCOMPARE(classify(repeats, first), Kind::Copy);
+        QCOMPARE(classify(repeats, second) == Kind::Repeat, repeat);
+    }
+
+    void savedCopyOfAProgramThatQuit_data()
+    {
+        QTest::addColumn<Report>("copy");
+        QTest::addColumn<Report>("next");
+        QTest::addColumn<Kind>("kind");
+        // Mutter's saved text, offered through the same window 215 ms after the copy.
+        QTest::newRow("saved text without the HTML")
+            << Report{1, 1000, "text"} << Report{2, 1215, "text", ClipboardOrigin::Foreign, std::nullopt} << Kind::SavedCopy;
+        // The program copying again offers its HTML again.
+        QTest::newRow("a second copy with its HTML") << Report{1, 1000, "text"} << Report{2, 1215, "text"} << Kind::Copy;
+        QTest::newRow("a plain copy copied again")
+            << Report{1, 1000, "text", ClipboardOrigin::Foreign, std::nullopt}
+            << Report{2, 1215, "text", ClipboardOrigin::Foreign, std::nullopt} << Kind::Copy;
+        QTest::newRow("other text") << Report{1, 1000, "text"} << Report{2, 1215, "other", ClipboardOrigin::Foreign, std::nullopt}
+                                    << Kind::Copy;
+        QTest::newRow("another owner window")
+            << Report{1, 1000, "text"} << Report{2, 1215, "text", ClipboardOrigin::Foreign, std::nullopt, 8} << Kind::Copy;
+        QTest::newRow("more than a second later")
+            << Report{1, 1000, "text"} << Report{2, 2100, "text", ClipboardOrigin::Foreign, std::nullopt} << Kind::Copy;
+        QTest::newRow("not the next report")
+            << Report{1, 1000, "text"} << Report{3, 1215, "text", ClipboardOrigin::Foreign, std::nullopt} << Kind::Copy;
+    }
+
+    void savedCopyOfAProgramThatQuit()
+    {
+        QFETCH(Report, copy);
+        QFETCH(Report, next);
+        QFETCH(Kind, kind);
+        RepeatedAnnouncement announcements;
+        QCOMPARE(classify(announcements, copy), Kind::Copy);
+        QCOMPARE(classify(announcements, next), kind);
     }
 
     // When the reports are handled says nothing: two copies 100 ms apart by the server's clock,
@@ -70,8 +107,8 @@ private slots:
     {
         RepeatedAnnouncement repeats;
         const ClipboardSnapshot text{QStringLiteral("text"), 20};
-        QVERIFY(!repeats.repeats({1, 5'000'000, ClipboardOrigin::Foreign}, 1000, text));
-        QVERIFY(!repeats.repeats({2, 5'000'000, ClipboardOrigin::Foreign}, 1100, text));
+        QCOMPARE(repeats.classify({1, 5'000'000, ClipboardOrigin::Foreign}, 7, 1000, text), Kind::Copy);
+        QCOMPARE(repeats.classify({2, 5'000'000, ClipboardOrigin::Foreign}, 7, 1100, text), Kind::Copy);
     }
 
     void aPairCountsOnceThenCopiesCountAgain()
@@ -80,15 +117,18 @@ private slots:
         // copy: three reports, two copies.
         RepeatedAnnouncement repeats;
         const Report reports[] = {{1, 0, "text"}, {2, 4000, "text"}, {3, 4000, "text"}, {4, 4200, "text"}};
-        QList<bool> seen;
+        QList<Kind> seen;
         for (const Report &report : reports)
-            seen.append(repeats.repeats(change(report), report.serverTimeMs, content(report)));
-        QCOMPARE(seen, (QList<bool>{false, false, true, false}));
+            seen.append(classify(repeats, report));
+        QCOMPARE(seen, (QList<Kind>{Kind::Copy, Kind::Copy, Kind::Repeat, Kind::Copy}));
     }
 
 private:
-    static ClipboardChange change(const Report &report) { return {report.id, 0, report.origin}; }
-    static ClipboardSnapshot content(const Report &report) { return {report.text, report.htmlLength}; }
+    static Kind classify(RepeatedAnnouncement &announcements, const Report &report)
+    {
+        return announcements.classify({report.id, 0, report.origin}, report.owner, report.serverTimeMs,
+                                      {report.text, report.htmlLength});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRepeatedAnnouncement)

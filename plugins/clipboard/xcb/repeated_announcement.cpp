@@ -5,31 +5,42 @@
 
 namespace fennory {
 
-// The widest gap, in server milliseconds, between the two announcements of one copy.
-static constexpr quint32 kRepeatWindowMs = 1;
+// The widest gap, in server milliseconds, between the two announcements of one copy: Mutter's
+// pair was measured under 1 ms apart on an idle machine and up to 22 ms apart on a loaded one,
+// where Mutter is late between its two requests. A person's quickest double copy, the key held
+// down, is about 30 ms apart.
+static constexpr quint32 kRepeatWindowMs = 25;
+// How soon after the copy Mutter offers its saved text when the program quits: 215 ms measured
+// on a loaded machine.
+static constexpr quint32 kSavedCopyWindowMs = 1000;
 
-bool RepeatedAnnouncement::repeats(const ClipboardChange &change, quint32 serverTime, const ClipboardSnapshot &content)
+RepeatedAnnouncement::Kind RepeatedAnnouncement::classify(const ClipboardChange &change, quint32 owner, quint32 serverTime,
+                                                          const ClipboardSnapshot &content)
 {
     if (change.origin != ClipboardOrigin::Foreign)
-        return false;
-    const Read read{change.id, serverTime, content.plainText ? qHash(*content.plainText) : 0,
+        return Kind::Copy;
+    const Read read{change.id, owner, serverTime, content.plainText ? qHash(*content.plainText) : 0,
                     content.plainText ? content.plainText->size() : -1, content.htmlLength.value_or(-1)};
     for (const Read &earlier : std::as_const(m_recent)) {
         const bool neighbours = earlier.id + 1 == read.id || read.id + 1 == earlier.id;
-        // Unsigned differences both ways: the server's clock wraps after 49.7 days.
-        const bool close = quint32(earlier.serverTime - read.serverTime) <= kRepeatWindowMs
-            || quint32(read.serverTime - earlier.serverTime) <= kRepeatWindowMs;
-        const bool same = earlier.textHash == read.textHash && earlier.textLength == read.textLength
-            && earlier.htmlLength == read.htmlLength;
-        if (neighbours && close && same)
-            return true;
+        // Unsigned differences: the server's clock wraps after 49.7 days.
+        const quint32 after = read.serverTime - earlier.serverTime;
+        const bool close = after <= kRepeatWindowMs || quint32(earlier.serverTime - read.serverTime) <= kRepeatWindowMs;
+        const bool sameText = earlier.textHash == read.textHash && earlier.textLength == read.textLength;
+        // The HTML is not compared: of Mutter's pair, the saved copy may still be read as the text alone.
+        if (neighbours && close && sameText && earlier.owner == read.owner)
+            return Kind::Repeat;
+        const bool savedCopy = earlier.id + 1 == read.id && earlier.owner == read.owner && after <= kSavedCopyWindowMs
+            && read.textLength >= 0 && sameText && earlier.htmlLength >= 0 && read.htmlLength < 0;
+        if (savedCopy)
+            return Kind::SavedCopy;
     }
     // A pair's two reads finish close together: a few are enough.
     constexpr qsizetype kKept = 4;
     if (m_recent.size() == kKept)
         m_recent.removeFirst();
     m_recent.append(read);
-    return false;
+    return Kind::Copy;
 }
 
 } // namespace fennory

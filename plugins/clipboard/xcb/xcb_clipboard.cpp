@@ -6,9 +6,37 @@
 
 #include <QCoreApplication>
 
+#include <xcb/randr.h>
 #include <xcb/xfixes.h>
 
 namespace fennory {
+
+// Xwayland names its RandR outputs XWAYLAND0, XWAYLAND1 and so on; no other X server does. (Its
+// own XWAYLAND extension came later than Debian 12's Xwayland.)
+static bool isXwayland(xcb_connection_t *connection)
+{
+    const xcb_query_extension_reply_t *randr = xcb_get_extension_data(connection, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    XcbReply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
+        connection, xcb_randr_get_screen_resources_current(connection, screen->root), nullptr));
+    if (!resources)
+        return false;
+    const xcb_randr_output_t *outputs = xcb_randr_get_screen_resources_current_outputs(resources.get());
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+    for (int i = 0; i < count; ++i) {
+        XcbReply<xcb_randr_get_output_info_reply_t> output(xcb_randr_get_output_info_reply(
+            connection, xcb_randr_get_output_info(connection, outputs[i], resources->config_timestamp), nullptr));
+        if (!output)
+            continue;
+        const QByteArrayView name(reinterpret_cast<const char *>(xcb_randr_get_output_info_name(output.get())),
+                                  xcb_randr_get_output_info_name_length(output.get()));
+        if (name.startsWith("XWAYLAND"))
+            return true;
+    }
+    return false;
+}
 
 std::shared_ptr<XcbClipboard> XcbClipboard::connect(Limits limits)
 {
@@ -25,12 +53,8 @@ std::shared_ptr<XcbClipboard> XcbClipboard::connect(Limits limits)
     if (!version)
         return nullptr;
     const quint8 firstEvent = xfixes->first_event;
-    // Xwayland (21.1 and later) has an extension of its own name; a plain X server has not.
-    static const char kXwayland[] = "XWAYLAND";
-    XcbReply<xcb_query_extension_reply_t> xwayland(xcb_query_extension_reply(
-        connection->raw(), xcb_query_extension(connection->raw(), sizeof kXwayland - 1, kXwayland), nullptr));
-    const bool throughXwayland = xwayland && xwayland->present;
-    qCInfo(lcPlatform) << (throughXwayland ? "the X server is Xwayland: the same content announced twice within 1 ms is one copy"
+    const bool throughXwayland = isXwayland(connection->raw());
+    qCInfo(lcPlatform) << (throughXwayland ? "the X server is Xwayland: the same text announced twice within 25 ms is one copy"
                                            : "the X server is not Xwayland: every announcement is a copy");
     return std::shared_ptr<XcbClipboard>(new XcbClipboard(std::move(connection), firstEvent, throughXwayland, limits));
 }
@@ -178,9 +202,17 @@ QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange
             co_return std::nullopt;
         co_return ClipboardSnapshot{};
     }
-    if (result.snapshot && m_throughXwayland && m_repeats.repeats(change, read.since, *result.snapshot)) {
-        qCInfo(lcPlatform) << "the same content announced twice within a moment: taken as one copy";
-        co_return std::nullopt;
+    if (result.snapshot && m_throughXwayland) {
+        switch (m_repeats.classify(change, read.owner, read.since, *result.snapshot)) {
+        case RepeatedAnnouncement::Kind::Repeat:
+            qCInfo(lcPlatform) << "the same content announced twice within a moment: taken as one copy";
+            co_return std::nullopt;
+        case RepeatedAnnouncement::Kind::SavedCopy:
+            qCInfo(lcPlatform) << "the desktop offers its saved copy of a program that quit: not a copy";
+            co_return std::nullopt;
+        case RepeatedAnnouncement::Kind::Copy:
+            break;
+        }
     }
     co_return result.snapshot;
 }
