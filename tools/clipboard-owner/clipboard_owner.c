@@ -787,6 +787,8 @@ int main(int argc, char **argv)
 
     if (o.manager) {
         xcb_set_selection_owner(o.conn, o.window, o.atoms[A_CLIPBOARD_MANAGER], server_time(&o));
+        // A round trip, so that "ready" comes once the server has made us the manager.
+        free(xcb_get_selection_owner_reply(o.conn, xcb_get_selection_owner(o.conn, o.atoms[A_CLIPBOARD_MANAGER]), NULL));
         o.owned_since = XCB_CURRENT_TIME;
     } else {
         take_ownership(&o);
