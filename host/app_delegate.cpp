@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app_delegate.h"
 
+#include "application_reopen.h"
 #include "main_app_window.h"
 #include "window_platform.h"
 
@@ -18,6 +19,7 @@ AppDelegate::AppDelegate(QObject *parent)
 {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(qApp, &QGuiApplication::lastWindowClosed, this, [] { lastWindowClosed(); });
+    onApplicationReopen(this, [this] { reopen(); });
 }
 
 // A window of the user's: not a popup or tooltip, and not one the window manager leaves alone,

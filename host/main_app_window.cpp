@@ -84,8 +84,12 @@ void MainAppWindow::afterOrdering()
 void MainAppWindow::setVisible(bool visible)
 {
     QWidget::setVisible(visible);
-    if (visible)
-        afterOrdering();
+    if (!visible)
+        return;
+    afterOrdering();
+    // Unless the hidden-at-launch check has just taken it away again.
+    if (isVisible())
+        mainWindowShown();
 }
 
 bool MainAppWindow::event(QEvent *event)

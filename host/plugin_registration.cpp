@@ -10,10 +10,10 @@
 #include "core/xdg_paths.h"
 #include "firebase_cloud_core.h"
 #include "firebase_remote_config.h"
-#include "freedesktop_notifications.h"
 #include "launch_at_login_backend.h"
 #include "local_analytics_client.h"
 #include "local_crash_reporting.h"
+#include "local_notifications_backend.h"
 #include "palette_system_colours.h"
 #include "qt_native_toolkit.h"
 #include "qt_screen_info.h"
@@ -44,7 +44,7 @@ void registerPlugins(PluginRegistry &registry, MainAppWindow *mainWindow)
     registry.add<RemoteConfig>(QStringLiteral("remote_config"),
                                std::make_shared<FirebaseRemoteConfig>(
                                    pathOrNone(QStringLiteral("remote configuration"), FirebaseRemoteConfig::defaultStoreFile)));
-    registry.add<LocalNotifications>(QStringLiteral("local_notifications"), std::make_shared<FreedesktopNotifications>());
+    registry.add<LocalNotifications>(QStringLiteral("local_notifications"), createLocalNotifications());
     registry.add<NativeToolkit>(QStringLiteral("native_toolkit"), std::make_shared<QtNativeToolkit>());
     registry.add<WindowUtilities>(QStringLiteral("window_utilities"), std::make_shared<WidgetWindowUtilities>(mainWindow));
     registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<CompiledAppInfo>());

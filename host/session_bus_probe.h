@@ -10,4 +10,5 @@
 // `deadline`, it points that variable at a socket that refuses at once, so that every later use
 // of the bus fails quickly, says so in one log line and answers false. Buses reached by other
 // transports than a Unix socket, and buses that refuse or are absent, are left as they are.
+// On macOS, where nothing uses a session bus, it only answers true.
 bool keepSessionBusIfItAnswers(std::chrono::milliseconds deadline);

@@ -17,3 +17,7 @@ void styleMainWindow(QWidget *window);
 // The application's last window has closed: on macOS it leaves the Dock and the application
 // switcher, keeping its status-bar item.
 void lastWindowClosed();
+
+// The main window is shown: on macOS the application comes back to the Dock, the application
+// switcher and the menu bar while it is there.
+void mainWindowShown();

@@ -61,3 +61,8 @@ void styleMainWindow(QWidget *)
 void lastWindowClosed()
 {
 }
+
+// Nothing changes about the application itself while its window shows.
+void mainWindowShown()
+{
+}

@@ -63,4 +63,9 @@ void becomeAccessory()
     [NSApp setActivationPolicy:NSApplicationActivationPolicyAccessory];
 }
 
+void becomeRegular()
+{
+    [NSApp setActivationPolicy:NSApplicationActivationPolicyRegular];
+}
+
 } // namespace mac

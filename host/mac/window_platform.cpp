@@ -17,3 +17,8 @@ void lastWindowClosed()
 {
     mac::becomeAccessory();
 }
+
+void mainWindowShown()
+{
+    mac::becomeRegular();
+}

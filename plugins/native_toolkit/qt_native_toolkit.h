@@ -6,11 +6,9 @@
 #include <QObject>
 #include <optional>
 
-class QDBusVariant;
-
 namespace fennory {
 
-// The desktop's look: the colour scheme the desktop portal's settings state (freedesktop's
+// The desktop's look: the colour scheme the desktop states (on freedesktop desktops the portal's
 // org.freedesktop.appearance color-scheme) and, where it states none or there is no portal,
 // the application palette as Qt's platform theme fills it.
 class QtNativeToolkit : public QObject, public NativeToolkit
@@ -21,16 +19,12 @@ public:
     QCoro::Task<> followAppearance(std::function<void(Appearance)> changed) override;
     QCoro::Task<QColor> accentColour() override;
 
-private Q_SLOTS:
-    void onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
-
 private:
     Appearance current() const;
-    void applyColorScheme(const QVariant &value);
     void announce();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The portal's stated preference; none while it states none or has not been read.
+    // The desktop's stated preference; none while it states none or has not been read.
     std::optional<Appearance> m_stated;
     std::function<void(Appearance)> m_changed;
 };

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "pasteboard.h"
+
+#import <AppKit/AppKit.h>
+
+namespace fennory {
+
+namespace {
+
+class GeneralPasteboard final : public Pasteboard
+{
+public:
+    qint64 changeCount() const override { return qint64(NSPasteboard.generalPasteboard.changeCount); }
+
+    QStringList types() const override
+    {
+        QStringList found;
+        @autoreleasepool {
+            for (NSPasteboardType type in NSPasteboard.generalPasteboard.types)
+                found.append(QString::fromNSString(type));
+        }
+        return found;
+    }
+
+    std::optional<QByteArray> data(const QString &type) const override
+    {
+        // The pool lets go of AppKit's copy as soon as ours is made: the data may be large.
+        @autoreleasepool {
+            NSData *bytes = [NSPasteboard.generalPasteboard dataForType:type.toNSString()];
+            if (!bytes)
+                return std::nullopt;
+            return QByteArray::fromNSData(bytes);
+        }
+    }
+
+    std::optional<qint64> writePlainText(const QString &text) override
+    {
+        @autoreleasepool {
+            NSPasteboard *pasteboard = NSPasteboard.generalPasteboard;
+            const NSInteger cleared = [pasteboard clearContents];
+            if (![pasteboard setString:text.toNSString() forType:NSPasteboardTypeString])
+                return std::nullopt;
+            return qint64(cleared);
+        }
+    }
+};
+
+class RunLoopTimer final : public PollTimer
+{
+public:
+    ~RunLoopTimer() override { stop(); }
+
+    void start(std::chrono::milliseconds interval, std::chrono::milliseconds tolerance,
+               std::function<void()> tick) override
+    {
+        stop();
+        auto shared = std::make_shared<std::function<void()>>(std::move(tick));
+        m_timer = [NSTimer timerWithTimeInterval:double(interval.count()) / 1000.0
+                                         repeats:YES
+                                           block:^(NSTimer *fired) {
+                                               (void)fired;
+                                               // The tick may replace this timer, and with it this block.
+                                               const std::shared_ptr<std::function<void()>> running = shared;
+                                               (*running)();
+                                           }];
+        m_timer.tolerance = double(tolerance.count()) / 1000.0;
+        // Common modes: copies made while a menu is open or a window is being resized count too.
+        [NSRunLoop.mainRunLoop addTimer:m_timer forMode:NSRunLoopCommonModes];
+    }
+
+    void stop() override
+    {
+        [m_timer invalidate];
+        m_timer = nil;
+    }
+
+private:
+    NSTimer *m_timer = nil;
+};
+
+} // namespace
+
+std::unique_ptr<Pasteboard> generalPasteboard()
+{
+    return std::make_unique<GeneralPasteboard>();
+}
+
+std::unique_ptr<PollTimer> runLoopTimer()
+{
+    return std::make_unique<RunLoopTimer>();
+}
+
+} // namespace fennory

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+#include "mac_clipboard.h"
+
+#include "core/clock.h"
+#include "core/debug_log.h"
+#include "html_length.h"
+#include "pasteboard_markers.h"
+
+#include <QStringDecoder>
+
+namespace fennory {
+
+static const QString kPlainText = QStringLiteral("public.utf8-plain-text");
+static const QString kHtml = QStringLiteral("public.html");
+
+MacClipboard::MacClipboard(std::unique_ptr<Pasteboard> pasteboard, std::unique_ptr<PollTimer> timer, Limits limits)
+    : m_pasteboard(std::move(pasteboard))
+    , m_timer(std::move(timer))
+    , m_limits(limits)
+{
+}
+
+MacClipboard::~MacClipboard()
+{
+    m_timer->stop();
+}
+
+void MacClipboard::addListener(ClipboardListener *listener)
+{
+    m_listeners.add(listener);
+}
+
+void MacClipboard::removeListener(ClipboardListener *listener)
+{
+    m_listeners.remove(listener);
+}
+
+QCoro::Task<> MacClipboard::start()
+{
+    if (m_pace == Pace::stopped) {
+        m_seenCount = m_pasteboard->changeCount();
+        setPace(Pace::idle);
+        qCInfo(lcPlatform) << "watching the pasteboard's change count";
+    }
+    co_return;
+}
+
+QCoro::Task<> MacClipboard::stop()
+{
+    setPace(Pace::stopped);
+    co_return;
+}
+
+void MacClipboard::setPace(Pace pace)
+{
+    if (pace == m_pace)
+        return;
+    m_pace = pace;
+    switch (pace) {
+    case Pace::stopped:
+        m_timer->stop();
+        return;
+    case Pace::idle:
+        m_timer->start(m_limits.idleInterval, m_limits.idleTolerance, [this] { poll(); });
+        return;
+    case Pace::following:
+        m_timer->start(m_limits.followInterval, m_limits.followTolerance, [this] { poll(); });
+        return;
+    }
+}
+
+void MacClipboard::poll()
+{
+    if (m_pace == Pace::stopped)
+        return;
+    const qint64 count = m_pasteboard->changeCount();
+    const qint64 now = clock().monotonicMicroseconds();
+    if (count == m_seenCount) {
+        if (m_pace == Pace::following && now >= m_followUntil)
+            setPace(Pace::idle);
+        return;
+    }
+    m_seenCount = count;
+    m_followUntil = now + std::chrono::microseconds(m_limits.followFor).count();
+    setPace(Pace::following);
+    const ClipboardOrigin origin = m_ownCount == count ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign;
+    const ClipboardChange change{++m_latestId, now, origin};
+    // Last: a listener may read and write the clipboard before this returns.
+    m_listeners.report(change);
+}
+
+bool MacClipboard::isLatest(const ClipboardChange &change) const
+{
+    // A count that moved since the last poll belongs to a change not reported yet.
+    return change.id == m_latestId && m_pasteboard->changeCount() == m_seenCount;
+}
+
+QCoro::Task<std::optional<ClipboardSnapshot>> MacClipboard::read(ClipboardChange change)
+{
+    if (!isLatest(change))
+        co_return std::nullopt;
+    ClipboardSnapshot snapshot = readLatest();
+    // The owner may have been replaced while its data was being read.
+    if (!isLatest(change))
+        co_return std::nullopt;
+    co_return snapshot;
+}
+
+ClipboardSnapshot MacClipboard::readLatest() const
+{
+    ClipboardSnapshot snapshot;
+    const QStringList types = m_pasteboard->types();
+    if (pasteboardAsksToBeLeftAlone(types)) {
+        qCInfo(lcPlatform) << "clipboard content is marked concealed, transient or generated; leaving it alone";
+        return snapshot;
+    }
+    if (types.contains(kPlainText)) {
+        if (const std::optional<QByteArray> text = m_pasteboard->data(kPlainText)) {
+            if (text->size() > m_limits.sizeCap) {
+                qCInfo(lcPlatform) << "clipboard text is larger than" << m_limits.sizeCap << "bytes; not reading it";
+                return snapshot;
+            }
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString decoded = decoder.decode(*text);
+            if (decoder.hasError()) {
+                qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
+                return snapshot;
+            }
+            snapshot.plainText = std::move(decoded);
+        }
+    }
+    // Only the text decides: HTML too large to read is simply not counted.
+    if (types.contains(kHtml)) {
+        if (const std::optional<QByteArray> html = m_pasteboard->data(kHtml); html && html->size() <= m_limits.sizeCap)
+            snapshot.htmlLength = htmlLength(*html);
+    }
+    return snapshot;
+}
+
+QCoro::Task<bool> MacClipboard::writePlainText(QString text)
+{
+    const std::optional<qint64> written = m_pasteboard->writePlainText(text);
+    if (!written) {
+        qCWarning(lcPlatform) << "the pasteboard refused the plain text";
+        co_return false;
+    }
+    m_ownCount = *written;
+    // Another program that wrote in between owns the pasteboard now, and our text is gone.
+    co_return m_pasteboard->changeCount() == *written;
+}
+
+} // namespace fennory

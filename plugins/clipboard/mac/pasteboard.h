@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace fennory {
+
+// The general pasteboard as far as the clipboard backend uses it: AppKit's in the Mac build,
+// a fake in tests. Every call answers at once.
+class Pasteboard
+{
+public:
+    virtual ~Pasteboard() = default;
+    // Rises with every change of the contents, ours included; the pasteboard gives no event.
+    virtual qint64 changeCount() const = 0;
+    // The uniform type identifiers the contents are offered as.
+    virtual QStringList types() const = 0;
+    // The bytes offered under `type`; absent when the owner provides none.
+    virtual std::optional<QByteArray> data(const QString &type) const = 0;
+    // Replaces the contents with one UTF-8 plain-text item. The change count that clearing the
+    // old contents produced, absent when the text could not be written.
+    virtual std::optional<qint64> writePlainText(const QString &text) = 0;
+};
+
+// A repeating timer that may fire up to `tolerance` late, so that the system can group its
+// wake-ups with others and let the processor sleep between them.
+class PollTimer
+{
+public:
+    virtual ~PollTimer() = default;
+    // Replaces any earlier schedule.
+    virtual void start(std::chrono::milliseconds interval, std::chrono::milliseconds tolerance,
+                       std::function<void()> tick) = 0;
+    virtual void stop() = 0;
+};
+
+// AppKit's general pasteboard and a run-loop timer (general_pasteboard.mm).
+std::unique_ptr<Pasteboard> generalPasteboard();
+std::unique_ptr<PollTimer> runLoopTimer();
+
+} // namespace fennory

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# bundle_check.sh BUNDLE APP_ID: the built bundle's Info.plist is well formed, names the bundle's
+# program, has no placeholder left, and says who the program is, that it starts without a Dock
+# icon, and the oldest macOS it runs on.
+set -euo pipefail
+bundle=$1 app_id=$2
+plist=$bundle/Contents/Info.plist
+fail() { echo "bundle_check: $*" >&2; exit 1; }
+value() { /usr/libexec/PlistBuddy -c "Print :$1" "$plist"; }
+
+plutil -lint "$plist" >/dev/null || fail "$plist is not a valid property list"
+! grep -n '[@$]' "$plist" || fail "placeholders left in $plist"
+[ "$(value CFBundleIdentifier)" = "$app_id" ] || fail "CFBundleIdentifier is $(value CFBundleIdentifier), not $app_id"
+[ -x "$bundle/Contents/MacOS/$(value CFBundleExecutable)" ] || fail "CFBundleExecutable names no program in the bundle"
+[ "$(value LSUIElement)" = true ] || fail "LSUIElement is not true"
+minimum=$(value LSMinimumSystemVersion)
+[[ $minimum =~ ^[0-9]+(\.[0-9]+)*$ ]] || fail "LSMinimumSystemVersion is '$minimum'"
+echo "bundle $app_id for macOS $minimum or later"
