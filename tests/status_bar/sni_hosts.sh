@@ -29,11 +29,13 @@ registered_items() {
 }
 # The main window, once visible.
 main_window() { xdotool search --onlyvisible --name '^Fennory - Clean Formatting$' 2>/dev/null | head -n1; }
-# Every mapped top-level window, one id a line.
+# Every mapped top-level window that shows something (not GTK's input-only grab window), one
+# id a line.
 viewable_windows() {
-  local id
+  local id info
   for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    if grep -q 'Map State: IsViewable' <<<"$info" && grep -q 'Class: InputOutput' <<<"$info"; then echo "$((id))"; fi
   done | sort
 }
 in_background "$work/openbox.out" openbox --sm-disable
