@@ -53,7 +53,8 @@ QCoro::Task<> notifyClipboardUnreachable(QString problem)
 
 QCoro::Task<> notifyStatusBarMissing()
 {
-    spawn(localNotifications().clearAll(), "clear notifications");
+    // Not preceded by clearing ours: that keeps one cleaning or update note on screen, and this
+    // notice must not take away one that says the clipboard cannot be reached.
     spawn(localNotifications().post(nextNotificationId(), QStringLiteral("Fennory"),
                                     QStringLiteral("No status bar shows Fennory's icon. Start Fennory again to open its "
                                                    "window, or run \u201cFennory --quit\u201d to end it.")),

@@ -219,7 +219,7 @@ private Q_SLOTS:
     }
 
     // Without a status bar the notice tells how to reach Fennory, once a run, whether or not
-    // cleanings are announced, and nothing else happens.
+    // cleanings are announced (the "notification" setting is off here), and nothing else happens.
     void missingHostIsToldOncePerRun()
     {
         CallLog calls;
@@ -228,9 +228,9 @@ private Q_SLOTS:
         LogCapture log;
         m_bar->sendEvent(noHostEvent);
         QVERIFY(waitForBackgroundWork());
-        // Cleared first, as before every notification.
-        QCOMPARE(calls.calls.size(), 2);
-        QCOMPARE(calls.calls.first(), QStringLiteral("clear all"));
+        // Posted beside what is on screen: no other notification of ours is withdrawn.
+        QCOMPARE(calls.calls.size(), 1);
+        QVERIFY(calls.calls.first().startsWith(QStringLiteral("post ")));
         QCOMPARE(m_notifications->posts.size(), 1);
         QCOMPARE(m_notifications->posts.first().title, QStringLiteral("Fennory"));
         const QString body = m_notifications->posts.first().body;
