@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // screenshot_probe: answers the desktop tests' questions about screenshots.
 //   colour IMAGE X Y W H      prints the mean colour of the region as "R G B"
-//   changed BEFORE AFTER      prints the box "X Y W H" of the pixels that differ, or nothing
+//   changed BEFORE AFTER [X Y W H]
+//                             prints the box "X Y W H" of the pixels that differ (within the
+//                             region, if one is given), or nothing
 #include <QGuiApplication>
 #include <QImage>
 #include <QRect>
@@ -9,7 +11,7 @@
 
 static int usage()
 {
-    std::fprintf(stderr, "usage: screenshot_probe colour IMAGE X Y W H | changed BEFORE AFTER\n");
+    std::fprintf(stderr, "usage: screenshot_probe colour IMAGE X Y W H | changed BEFORE AFTER [X Y W H]\n");
     return 2;
 }
 
@@ -19,6 +21,12 @@ static QImage load(const QString &path)
     if (image.isNull())
         std::fprintf(stderr, "screenshot_probe: cannot read %s\n", qPrintable(path));
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+static QRect regionArgument(const QStringList &arguments, int first)
+{
+    return QRect(arguments.at(first).toInt(), arguments.at(first + 1).toInt(), arguments.at(first + 2).toInt(),
+                 arguments.at(first + 3).toInt());
 }
 
 static int meanColour(const QImage &image, const QRect &asked)
@@ -41,15 +49,16 @@ static int meanColour(const QImage &image, const QRect &asked)
     return 0;
 }
 
-static int changedBox(const QImage &before, const QImage &after)
+static int changedBox(const QImage &before, const QImage &after, const QRect &within)
 {
     if (before.size() != after.size()) {
         std::fprintf(stderr, "screenshot_probe: the images differ in size\n");
         return 1;
     }
+    const QRect region = within.isNull() ? after.rect() : within.intersected(after.rect());
     QRect box;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
             if (before.pixel(x, y) != after.pixel(x, y))
                 box |= QRect(x, y, 1, 1);
     if (!box.isNull())
@@ -65,15 +74,15 @@ int main(int argc, char *argv[])
         const QImage image = load(arguments.at(2));
         if (image.isNull())
             return 1;
-        return meanColour(image, QRect(arguments.at(3).toInt(), arguments.at(4).toInt(), arguments.at(5).toInt(),
-                                       arguments.at(6).toInt()));
+        return meanColour(image, regionArgument(arguments, 3));
     }
-    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("changed")) {
+    const bool region = arguments.size() == 8;
+    if ((arguments.size() == 4 || region) && arguments.at(1) == QLatin1String("changed")) {
         const QImage before = load(arguments.at(2));
         const QImage after = load(arguments.at(3));
         if (before.isNull() || after.isNull())
             return 1;
-        return changedBox(before, after);
+        return changedBox(before, after, region ? regionArgument(arguments, 4) : QRect());
     }
     return usage();
 }
