@@ -124,12 +124,21 @@ gnome_shot() {
 # KDE Plasma 5.27 on X11 ----------------------------------------------------------------------
 
 # KWin, then plasmashell with its default layout: a panel along the bottom whose system tray is
-# the session's StatusNotifierWatcher and host.
+# the session's StatusNotifierWatcher (a module of kded) and host. The private bus starts no
+# services, so the daemons Plasma would have the bus start come first.
 start_plasma_x11() {
   export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
   start_kwin_x11
+  in_background "$work/kactivitymanagerd.out" /usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd
+  in_background "$work/kded5.out" kded5
+  wait_until 60 bus_has org.kde.ActivityManager || fail "kactivitymanagerd did not start"
+  wait_until 60 bus_has org.kde.StatusNotifierWatcher || fail "kded started no StatusNotifierWatcher"
   in_background "$work/plasmashell.out" plasmashell --no-respawn
   wait_until 120 tray_host_ready || fail "Plasma's system tray did not start"
+}
+bus_has() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+    "string:$1" 2>/dev/null | grep -q true
 }
 tray_host_ready() {
   dbus-send --session --reply-timeout=2000 --print-reply=literal --dest=org.kde.StatusNotifierWatcher \
@@ -140,17 +149,17 @@ tray_host_ready() {
 # settled_shot FILE [X Y W H]: a picture of the screen once two in a row agree (within the
 # region), so that nothing is caught half drawn.
 settled_shot() {
-  local file=$1; shift
-  x11_shot "$file.previous"
+  local file=$1 previous=$work/settling-previous.png latest=$work/settling-latest.png; shift
+  x11_shot "$previous"
   settled() {
-    x11_shot "$file"
+    x11_shot "$latest"
     local changed
-    changed=$("$bin/screenshot_probe" changed "$file.previous" "$file" "$@")
-    mv "$file" "$file.previous.new" && mv "$file.previous.new" "$file.previous"
+    changed=$("$bin/screenshot_probe" changed "$previous" "$latest" "$@")
+    mv "$latest" "$previous"
     [ -z "$changed" ]
   }
   wait_until 30 settled "$@" || fail "the screen kept changing"
-  mv "$file.previous" "$file"
+  mv "$previous" "$file"
 }
 
 # Xfce 4.18 -----------------------------------------------------------------------------------
