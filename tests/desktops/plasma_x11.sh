@@ -34,7 +34,7 @@ icon_seen() {
     0 "$panel_top" "$width" 44)
   [ -n "${icon_x:-}" ]
 }
-wait_until 30 icon_seen || fail "no icon appeared in the panel"
+try_times 60 icon_seen || fail "no icon appeared in the panel"
 settled_shot "$shots/plasma-x11-tray.png" 0 "$panel_top" "$width" 44
 icon_x=$((icon_x + 10)) icon_y=$((panel_top + 22))
 

@@ -8,6 +8,14 @@ export LIBGL_ALWAYS_SOFTWARE=1
 shots=$bin/../screenshots
 mkdir -p "$shots"
 
+# try_times COUNT COMMAND...: runs COMMAND until it succeeds, at most COUNT times; for checks
+# that take a picture each time, where wait_until's count of tries would run for minutes.
+try_times() {
+  local count=$1; shift
+  for _ in $(seq "$count"); do "$@" && return 0; done
+  return 1
+}
+
 # in_background OUT COMMAND...: COMMAND in a process group of its own, its output in OUT.
 in_background() { local out=$1; shift; setsid "$@" >"$out" 2>&1 </dev/null & pids+=($!); }
 
@@ -158,7 +166,7 @@ settled_shot() {
     mv "$latest" "$previous"
     [ -z "$changed" ]
   }
-  wait_until 30 settled "$@" || fail "the screen kept changing"
+  try_times 40 settled "$@" || fail "the screen kept changing"
   mv "$previous" "$file"
 }
 

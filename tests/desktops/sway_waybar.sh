@@ -37,7 +37,7 @@ popup_seen() {
   read -r px py pw ph < <("$bin/screenshot_probe" changed "$work/before.png" "$work/after.png" 0 30 "$width" $((height - 30)))
   [ -n "${px:-}" ]
 }
-wait_until 20 popup_seen || fail "a right click on the icon opened no menu"
+try_times 40 popup_seen || fail "a right click on the icon opened no menu"
 grim "$shots/sway-waybar-menu.png" || fail "could not photograph the screen"
 sway_windows >"$work/windows-menu"
 cmp -s "$work/windows-before" "$work/windows-menu" \

@@ -41,7 +41,7 @@ case $scenario in
       below=$("$bin/screenshot_probe" colour "$shot" "$left" $((y + 24)) 40 16)
       [ "$top" = "$below" ]
     }
-    wait_until 20 band_matches || fail "the rows under the title bar show [$top], the content's background [$below]"
+    try_times 40 band_matches || fail "the rows under the title bar show [$top], the content's background [$below]"
     echo "PASS: no band under the title bar ($wm), rows [$top]"
     ;;
   fits_screen)

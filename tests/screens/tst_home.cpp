@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -459,7 +460,8 @@ private Q_SLOTS:
         HomeWindow::settle();
         auto *settings = window.home->findChild<SettingsScreen *>();
         QVERIFY(settings->isVisible());
-        QWidget *viewport = settings->findChild<QScrollArea *>()->viewport();
+        auto *scroll = settings->findChild<QScrollArea *>();
+        QWidget *viewport = scroll->viewport();
         const QList<QWidget *> rows = settings->findChildren<QWidget *>(QStringLiteral("row"));
         QCOMPARE(rows.size(), 5);
         for (QWidget *row : rows) {
@@ -468,6 +470,9 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("row at %1, %2 high, in a page area %3 high")
                                     .arg(shown.top()).arg(shown.height()).arg(viewport->height())));
         }
+        // Margins included: the page shows whole, with nothing to scroll.
+        QVERIFY2(scroll->verticalScrollBar()->maximum() == 0,
+                 qPrintable(QStringLiteral("%1 more pixels needed").arg(scroll->verticalScrollBar()->maximum())));
     }
 };
 
