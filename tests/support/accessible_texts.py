@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # accessible_texts.py APPLICATION: the names of the running APPLICATION's accessible objects (a
 # label's name is its text), one a line, as a screen reader finds them over AT-SPI.
