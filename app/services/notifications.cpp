@@ -51,4 +51,14 @@ QCoro::Task<> notifyClipboardUnreachable(QString problem)
           "post notification");
 }
 
+QCoro::Task<> notifyStatusBarMissing()
+{
+    spawn(localNotifications().clearAll(), "clear notifications");
+    spawn(localNotifications().post(nextNotificationId(), QStringLiteral("Fennory"),
+                                    QStringLiteral("No status bar shows Fennory's icon. Start Fennory again to open its "
+                                                   "window, or run \u201cFennory --quit\u201d to end it.")),
+          "post notification");
+    co_return;
+}
+
 } // namespace fennory

@@ -23,4 +23,9 @@ QCoro::Task<> requestNotificationAccess(bool enable);
 // `problem` saying why.
 QCoro::Task<> notifyClipboardUnreachable(QString problem);
 
+// Tells the user that no status bar shows Fennory's icon, and how to reach Fennory without it.
+// Posted whatever the "notification" setting, which is about cleanings: without it the user
+// would not know that Fennory runs at all.
+QCoro::Task<> notifyStatusBarMissing();
+
 } // namespace fennory

@@ -6,9 +6,11 @@
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
 #include "services/analytics.h"
+#include "services/notifications.h"
 #include "status_bar/status_bar_service.h"
 
 #include <functional>
+#include <utility>
 
 namespace fennory {
 
@@ -153,10 +155,19 @@ QList<MenuEntry> trayMenuEntries(const Window &window)
 QCoro::Task<> handleStatusItemEvent(Window window, QString eventName)
 {
     debugLog(QStringLiteral("eventName: ") + eventName);
-    if (eventName == QLatin1String("click"))
-        spawn(platform<StatusBarService>().popUpMenu(), "status-bar menu pop-up");
-    else if (eventName == QLatin1String("right-click"))
-        window->show();
+    if (eventName == noHostEvent) {
+        // Once a run: the one trace of a program that shows nothing, not a note at every
+        // change of the setting.
+        static bool told = false;
+        if (!std::exchange(told, true))
+            spawn(notifyStatusBarMissing(), "status-bar notice");
+        co_return;
+    }
+    switch (platform<StatusBarService>().actionFor(eventName)) {
+    case StatusItemAction::openMenu: spawn(platform<StatusBarService>().popUpMenu(), "status-bar menu pop-up"); break;
+    case StatusItemAction::showWindow: window->show(); break;
+    case StatusItemAction::nothing: break;
+    }
     co_return;
 }
 
@@ -173,7 +184,7 @@ QCoro::Task<> initSystemTray(bool enable)
 
     // Whether a status bar took the icon does not matter: the menu is set up all the same.
     co_await platform<StatusBarService>().createIcon(
-        {QStringLiteral("assets/app_icon.png"), true, QString(), QString()});
+        {QStringLiteral("assets/app_icon.png"), true, QString(), QStringLiteral("Fennory")});
     const std::shared_ptr<Menu> menu = Menu::create();
     co_await platform<StatusBarService>().buildMenu(menu->id(), menu->setEntries(trayMenuEntries(window)));
     co_await platform<StatusBarService>().attachMenu(menu->id());

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "qt_status_bar_service.h"
 
-#include "bring_to_front.h"
 #include "core/debug_log.h"
 #include "core/platform_error.h"
 #include "platform_status_item.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QPixmap>
 
@@ -26,11 +27,27 @@ static QString eventName(QSystemTrayIcon::ActivationReason reason)
     return QStringLiteral("unknown");
 }
 
-QtStatusBarService::QtStatusBarService(QWidget *mainWindow)
+// Below `anchor` when the menu fits there on the anchor's screen, else above it (a panel at the
+// bottom); QMenu keeps it inside the screen sideways.
+static QPoint menuPosition(const QRect &anchor, const QSize &menu)
+{
+    const QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen || anchor.bottom() + 1 + menu.height() <= screen->geometry().bottom() + 1)
+        return anchor.bottomLeft() + QPoint(0, 1);
+    return anchor.topLeft() - QPoint(0, menu.height());
+}
+
+QtStatusBarService::QtStatusBarService(QWidget *mainWindow, std::chrono::milliseconds hostWait)
     : m_mainWindow(mainWindow, QStringLiteral("status bar"))
     , m_platformItem(new PlatformStatusItem(this))
 {
-    connect(m_platformItem, &PlatformStatusItem::hostEvent, this, &QtStatusBarService::deliverEvent);
+    m_hostWait.setSingleShot(true);
+    m_hostWait.setInterval(hostWait);
+    connect(&m_hostWait, &QTimer::timeout, this, &QtStatusBarService::checkForHost);
+    connect(m_platformItem, &PlatformStatusItem::hostEvent, this,
+            [this](const QString &eventName, const QPoint &position) {
+                deliverEvent(eventName, QRect(position, QSize(1, 1)));
+            });
     // A panel that starts later: its host takes the platform's item, and Qt's icon goes.
     connect(m_platformItem, &PlatformStatusItem::hostAppeared, this, [this] { delete m_icon; });
 }
@@ -69,10 +86,9 @@ QCoro::Task<bool> QtStatusBarService::createIcon(StatusIconOptions options)
         co_return false;
     }
     const bool hostAvailable = QSystemTrayIcon::isSystemTrayAvailable();
-    if (!hostAvailable && !m_reportedMissingHost) {
-        m_reportedMissingHost = true;
-        qCInfo(lcPlatform) << "no status-bar host; start Fennory again to bring its window back";
-    }
+    m_hostWait.start();
+    m_toolTip = options.toolTip;
+    m_platformItem->setToolTip(m_toolTip);
     if (m_platformItem->show(window(), image.toImage(), options.isTemplate)) {
         // The platform's own item is shown; Qt's icon beside it would be a second one.
         delete m_icon;
@@ -86,15 +102,25 @@ QCoro::Task<bool> QtStatusBarService::createIcon(StatusIconOptions options)
     m_icon->setIcon(icon);
     // QSystemTrayIcon has no text beside the icon: a title has nowhere to go. StatusNotifier
     // hosts are given the application name as the item's title instead.
-    m_icon->setToolTip(options.toolTip);
+    m_icon->setToolTip(m_toolTip);
     m_icon->show();
     co_return hostAvailable;
 }
 
 QCoro::Task<> QtStatusBarService::removeIcon()
 {
+    m_hostWait.stop();
     delete m_icon;
     m_platformItem->remove();
+    co_return;
+}
+
+QCoro::Task<> QtStatusBarService::setToolTip(QString toolTip)
+{
+    m_toolTip = toolTip;
+    m_platformItem->setToolTip(toolTip);
+    if (m_icon)
+        m_icon->setToolTip(toolTip);
     co_return;
 }
 
@@ -125,6 +151,7 @@ QCoro::Task<> QtStatusBarService::attachMenu(int menuId)
     if (found == m_menus.end() || !found->second)
         throw PlatformError(QStringLiteral("attach status-bar menu"), QStringLiteral("menu %1 was not built").arg(menuId));
     m_attachedMenu = found->second;
+    m_platformItem->setMenu(m_attachedMenu);
     // Menus built before this one are superseded by it.
     for (auto older = m_menus.begin(); older != found;) {
         if (older->second)
@@ -136,16 +163,15 @@ QCoro::Task<> QtStatusBarService::attachMenu(int menuId)
 
 QCoro::Task<> QtStatusBarService::popUpMenu()
 {
-    // The pointer is where the click happened, for an XEmbed click and a StatusNotifier host's
-    // Activate alike (Qt drops the coordinates the host sends).
+    // At the place of the click that asked for it; without one, where the pointer is.
     if (m_attachedMenu)
-        m_attachedMenu->popup(QCursor::pos());
+        m_attachedMenu->popup(m_menuAnchor ? menuPosition(*m_menuAnchor, m_attachedMenu->sizeHint()) : QCursor::pos());
     co_return;
 }
 
 QCoro::Task<> QtStatusBarService::showWindow()
 {
-    bringToFront(window());
+    m_platformItem->raise(window());
     co_return;
 }
 
@@ -162,13 +188,28 @@ QCoro::Task<> QtStatusBarService::closeWindow()
     co_return;
 }
 
-void QtStatusBarService::deliverActivation(QSystemTrayIcon::ActivationReason reason)
+StatusItemAction QtStatusBarService::actionFor(const QString &eventName) const
 {
-    deliverEvent(eventName(reason));
+    return PlatformStatusItem::actionFor(eventName);
 }
 
-void QtStatusBarService::deliverEvent(const QString &name)
+void QtStatusBarService::deliverActivation(QSystemTrayIcon::ActivationReason reason)
 {
+    const QRect icon = m_icon ? m_icon->geometry() : QRect();
+    deliverEvent(eventName(reason), icon.isEmpty() ? std::nullopt : std::optional(icon));
+}
+
+void QtStatusBarService::checkForHost()
+{
+    if (m_platformItem->hostPresent() || QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    qCInfo(lcPlatform) << "no status-bar host; start Fennory again to bring its window back";
+    deliverEvent(noHostEvent, std::nullopt);
+}
+
+void QtStatusBarService::deliverEvent(const QString &name, std::optional<QRect> anchor)
+{
+    m_menuAnchor = anchor;
     // Held here: the receiver may be replaced while it handles the event.
     const std::shared_ptr<StatusItemReceiver> receiver = m_statusItemReceiver;
     if (receiver)

@@ -53,6 +53,8 @@ public:
     QCoro::Task<> showWindow() override { co_return; }
     QCoro::Task<> hideWindow() override { co_return; }
     QCoro::Task<> closeWindow() override { co_return; }
+    QCoro::Task<> setToolTip(QString) override { co_return; }
+    fennory::StatusItemAction actionFor(const QString &) const override { return fennory::StatusItemAction::nothing; }
 };
 
 // Launch at login that answers on a later turn, as the real one does after reading its file.

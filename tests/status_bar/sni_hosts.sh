@@ -3,8 +3,8 @@
 # The built Fennory in real StatusNotifier hosts on a private X server and bus, under openbox:
 # xfce4-panel's status tray (with its own watcher and xfconfd) and gtk-sni-tray-standalone. The
 # host starts after Fennory, as at a login where the autostart entry runs before the panel; the
-# icon must appear, and a left click must open our menu with its four entries, photographed into
-# build/screenshots/.
+# icon must appear, a left click must show the main window, and a right click must open the menu
+# the host draws from the one Fennory exports, photographed into build/screenshots/.
 # Usage (inside tests/support/with-session x11+dbus): sni_hosts.sh BIN_DIR HOST
 set -euo pipefail
 bin=$1 host=$2
@@ -27,15 +27,15 @@ registered_items() {
     org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
     string:RegisteredStatusNotifierItems 2>/dev/null | grep -o 'org.kde.StatusNotifierItem-[0-9-]*'
 }
-# The popup menu: a visible Fennory window other than the main window.
-menu_window() {
+# The main window, once visible.
+main_window() { xdotool search --onlyvisible --name '^Fennory - Clean Formatting$' 2>/dev/null | head -n1; }
+# Every mapped top-level window, one id a line.
+viewable_windows() {
   local id
-  for id in $(xdotool search --onlyvisible --class '^Fennory$' 2>/dev/null); do
-    [ "$(xdotool getwindowname "$id")" != 'Fennory - Clean Formatting' ] && { echo "$id"; return 0; }
-  done
-  return 1
+  for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+  done | sort
 }
-
 in_background "$work/openbox.out" openbox --sm-disable
 wait_until 30 xdotool get_num_desktops >/dev/null || fail "openbox did not start"
 mkdir -p "$XDG_CONFIG_HOME/fennory"
@@ -86,16 +86,31 @@ wait_until 45 registered_items >/dev/null || fail "the item never reached the ho
 grep -q 'eventName' "$log" && fail "an event arrived before any click"
 # Both bars run along the top, 30 high, with our icon first. The host may place the icon a
 # moment after taking the item, so a click that finds nothing is tried again.
-click_until_menu() {
+click_until() {
+  local button=$1; shift
   for _ in $(seq 15); do
-    xdotool mousemove 12 15 click 1
-    wait_until 2 menu_window >/dev/null && return 0
+    xdotool mousemove 12 15 click "$button"
+    wait_until 2 "$@" && return 0
   done
   return 1
 }
-click_until_menu || fail "a left click opened no menu"
+window_shown() { [ -n "$(main_window)" ]; }
+click_until 1 window_shown || fail "a left click did not show the main window"
 grep -q 'eventName: click' "$log" || fail "the left click did not reach Fennory"
-menu=$(menu_window)
+xdotool windowunmap --sync "$(main_window)"
+
+# The host's menu: a window that was not there before the right click, not one of ours.
+before=$(viewable_windows)
+new_window() {
+  local id
+  for id in $(comm -13 <(echo "$before") <(viewable_windows)); do
+    [ "$(xdotool getwindowpid "$id" 2>/dev/null)" != "$fennory" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+click_until 3 new_window >/dev/null || fail "a right click opened no menu of the host"
+menu=$(new_window)
+grep -q 'eventName: right-click' "$log" && fail "the host sent ContextMenu instead of drawing the exported menu"
 shots=$bin/../screenshots
 mkdir -p "$shots"
 "$bin/window_grab" "$menu" "$shots/tray-menu-$host.png" >/dev/null || fail "could not photograph the menu"

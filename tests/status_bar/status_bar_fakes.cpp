@@ -133,6 +133,12 @@ QCoro::Task<> RecordingStatusBar::removeIcon()
     return unawaitedCall(QStringLiteral("remove icon"));
 }
 
+QCoro::Task<> RecordingStatusBar::setToolTip(QString toolTip)
+{
+    toolTips.append(toolTip);
+    return unawaitedCall(QStringLiteral("set tool tip"));
+}
+
 QCoro::Task<> RecordingStatusBar::buildMenu(int menuId, QList<StatusBarMenuItem> items)
 {
     menus.insert(menuId, items);
@@ -164,4 +170,9 @@ QCoro::Task<> RecordingStatusBar::hideWindow()
 QCoro::Task<> RecordingStatusBar::closeWindow()
 {
     return unawaitedCall(QStringLiteral("close window"));
+}
+
+fennory::StatusItemAction RecordingStatusBar::actionFor(const QString &eventName) const
+{
+    return actions.value(eventName, fennory::StatusItemAction::nothing);
 }

@@ -59,6 +59,10 @@ public:
     QMap<int, QList<fennory::StatusBarMenuItem>> menus;
     QList<int> builtMenus;
     std::optional<int> attachedMenu;
+    QStringList toolTips;
+    // What each event asks of the application; others ask nothing.
+    QMap<QString, fennory::StatusItemAction> actions{{QStringLiteral("click"), fennory::StatusItemAction::showWindow},
+                                                     {QStringLiteral("right-click"), fennory::StatusItemAction::openMenu}};
 
     // What the user does: an event on the icon, the entry labelled `text` of the attached menu,
     // or an entry of a menu by its id.
@@ -72,12 +76,14 @@ public:
     QCoro::Task<> announceWindowControl() override;
     QCoro::Task<bool> createIcon(fennory::StatusIconOptions options) override;
     QCoro::Task<> removeIcon() override;
+    QCoro::Task<> setToolTip(QString toolTip) override;
     QCoro::Task<> buildMenu(int menuId, QList<fennory::StatusBarMenuItem> items) override;
     QCoro::Task<> attachMenu(int menuId) override;
     QCoro::Task<> popUpMenu() override;
     QCoro::Task<> showWindow() override;
     QCoro::Task<> hideWindow() override;
     QCoro::Task<> closeWindow() override;
+    fennory::StatusItemAction actionFor(const QString &eventName) const override;
 
 private:
     void record(const QString &call);

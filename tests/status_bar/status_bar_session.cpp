@@ -8,6 +8,7 @@
 #include <QCoro/QCoroDBus>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QtEndian>
@@ -108,6 +109,122 @@ QList<QImage> iconPixmaps(const QVariant &property)
     }
     argument.endArray();
     return images;
+}
+
+static QCoro::Task<QDBusMessage> sendOn(QDBusConnection connection, QDBusMessage message)
+{
+    co_return co_await connection.asyncCall(message, kHelperWaitMs);
+}
+
+// One entry of a layout, "(ia{sv}av)", read field by field.
+static MenuHost::Entry readEntry(const QDBusArgument &argument)
+{
+    MenuHost::Entry entry;
+    argument.beginStructure();
+    argument >> entry.id >> entry.properties;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QDBusVariant child;
+        argument >> child;
+        entry.children.append(readEntry(child.variant().value<QDBusArgument>()));
+    }
+    argument.endArray();
+    argument.endStructure();
+    return entry;
+}
+
+MenuHost::MenuHost(const QString &item)
+    : m_connectionName(QStringLiteral("menu-host-%1").arg(quintptr(this)))
+    , m_service(item.section(QLatin1Char('/'), 0, 0))
+{
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
+    QDBusMessage get = QDBusMessage::createMethodCall(m_service, item.mid(item.indexOf(QLatin1Char('/'))),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("Menu");
+    const QDBusMessage answer = send(get);
+    if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty())
+        m_menuPath = answer.arguments().first().value<QDBusVariant>().variant().value<QDBusObjectPath>().path();
+    if (!m_menuPath.isEmpty())
+        bus.connect(m_service, m_menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("LayoutUpdated"),
+                    this, SLOT(onLayoutUpdated(uint, int)));
+}
+
+MenuHost::~MenuHost()
+{
+    QDBusConnection::disconnectFromBus(m_connectionName);
+}
+
+QDBusMessage MenuHost::send(QDBusMessage message)
+{
+    return runTask(sendOn(QDBusConnection(m_connectionName), message), kHelperWaitMs + 5000);
+}
+
+QDBusMessage MenuHost::call(const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(m_service, m_menuPath, QStringLiteral("com.canonical.dbusmenu"), method);
+    message.setArguments(arguments);
+    return send(message);
+}
+
+QVariant MenuHost::property(const QString &name)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(m_service, m_menuPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << QStringLiteral("com.canonical.dbusmenu") << name;
+    const QDBusMessage answer = send(get);
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        return {};
+    return answer.arguments().first().value<QDBusVariant>().variant();
+}
+
+std::optional<MenuHost::Entry> MenuHost::layout(uint *revision, QString *signature)
+{
+    const QDBusMessage answer = call(QStringLiteral("GetLayout"), {0, -1, QStringList()});
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().size() != 2)
+        return std::nullopt;
+    if (revision)
+        *revision = answer.arguments().at(0).toUInt();
+    if (signature)
+        *signature = answer.signature();
+    return readEntry(answer.arguments().at(1).value<QDBusArgument>());
+}
+
+QStringList MenuHost::labels()
+{
+    QStringList labels;
+    const std::optional<Entry> root = layout();
+    if (!root)
+        return {QStringLiteral("(no layout)")};
+    for (const Entry &entry : root->children) {
+        const bool separator = entry.properties.value(QStringLiteral("type")).toString() == QLatin1String("separator");
+        labels.append(separator ? QStringLiteral("--") : entry.properties.value(QStringLiteral("label")).toString());
+    }
+    return labels;
+}
+
+int MenuHost::idOf(const QString &label)
+{
+    const std::optional<Entry> root = layout();
+    if (!root)
+        return -1;
+    for (const Entry &entry : root->children) {
+        if (entry.properties.value(QStringLiteral("label")).toString() == label)
+            return entry.id;
+    }
+    return -1;
+}
+
+QDBusMessage MenuHost::click(int id)
+{
+    return call(QStringLiteral("Event"), {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())),
+                                          uint(0)});
+}
+
+void MenuHost::onLayoutUpdated(uint revision, int)
+{
+    layoutUpdates.append(revision);
 }
 
 ShownMenus::ShownMenus()

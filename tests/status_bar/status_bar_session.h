@@ -4,6 +4,7 @@
 #include "support/process_group.h"
 
 #include <QDBusMessage>
+#include <QVariantMap>
 #include <QImage>
 #include <QMenu>
 #include <QObject>
@@ -54,6 +55,54 @@ QDBusMessage callItem(const QString &item, const QString &method, const QVariant
 QVariant itemProperty(const QString &item, const QString &name);
 // The images of an IconPixmap property (ARGB32 in network byte order on the bus).
 QList<QImage> iconPixmaps(const QVariant &property);
+
+// A StatusNotifier host's view of an item's exported menu (com.canonical.dbusmenu), read as a
+// panel reads it: over a connection of its own to the session bus, at the object the item's
+// `Menu` property names, and told of changes by LayoutUpdated.
+class MenuHost : public QObject
+{
+    Q_OBJECT
+public:
+    struct Entry
+    {
+        int id = 0;
+        QVariantMap properties;
+        QList<Entry> children;
+    };
+
+    // `item`: "bus-name/object-path" of the StatusNotifierItem.
+    explicit MenuHost(const QString &item);
+    ~MenuHost() override;
+
+    // The object path the item's `Menu` names, or nothing when it names none.
+    QString menuPath() const { return m_menuPath; }
+    // A method of the menu, answered while the event loop runs.
+    QDBusMessage call(const QString &method, const QVariantList &arguments = {});
+    // A property of the menu object.
+    QVariant property(const QString &name);
+    // GetLayout(0, -1, []): the root and its entries; `revision` and the answer's `signature`
+    // when asked for. Nothing when the call failed.
+    std::optional<Entry> layout(uint *revision = nullptr, QString *signature = nullptr);
+    // The entries' labels in order, "--" for a separator.
+    QStringList labels();
+    // The id of the entry labelled `label`, or -1.
+    int idOf(const QString &label);
+    // Event(id, "clicked") as a host sends it when the user picks the entry.
+    QDBusMessage click(int id);
+
+    // The revisions LayoutUpdated announced, in order.
+    QList<uint> layoutUpdates;
+
+private Q_SLOTS:
+    void onLayoutUpdated(uint revision, int parent);
+
+private:
+    QDBusMessage send(QDBusMessage message);
+
+    QString m_connectionName;
+    QString m_service;
+    QString m_menuPath;
+};
 
 // Notes every menu this process shows while it lives, however briefly the menu stays open.
 class ShownMenus : public QObject

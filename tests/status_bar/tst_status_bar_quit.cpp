@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The built Fennory on a private X server and bus with a StatusNotifierWatcher: a left click on
-// its status item and a click on "Quit Fennory" in the menu that opens end the program cleanly.
+// its status item shows its window, and "Quit Fennory" picked in the menu a host reads from it
+// ends the program cleanly.
 #include "status_bar_session.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QDBusReply>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
 #include <QtTest>
 
 // The program's settings file, where the program reads it.
@@ -18,15 +18,6 @@ static bool writeSettings(const QByteArray &content)
     const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/fennory");
     QFile file(folder + QStringLiteral("/settings.ini"));
     return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-// xdotool's --shell output ("X=10\nY=20\n...") as a map.
-static QMap<QString, int> shellValues(const QString &output)
-{
-    QMap<QString, int> values;
-    for (const QString &line : output.split(QLatin1Char('\n')))
-        values.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
-    return values;
 }
 
 // What the program printed so far, left in place for the next look.
@@ -69,20 +60,13 @@ private Q_SLOTS:
         QCOMPARE(callItem(ours().first(), QStringLiteral("Activate"), {0, 0}).type(), QDBusMessage::ReplyMessage);
         const std::optional<QString> window = xdotool(
             {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid});
-        QVERIFY2(window && !window->contains(QLatin1Char('\n')), "the program should show exactly one window, its menu");
-        const std::optional<QString> geometry = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), *window});
-        QVERIFY(geometry);
-        const QMap<QString, int> shown = shellValues(*geometry);
+        QVERIFY2(window && !window->contains(QLatin1Char('\n')), "the program should show exactly one window");
+        QCOMPARE(xdotool({QStringLiteral("getwindowname"), *window}), std::optional(QStringLiteral("Fennory - Clean Formatting")));
 
-        // The same entries laid out by the same Qt in this process: where "Quit Fennory" is.
-        QMenu layout;
-        layout.addAction(QStringLiteral("Show"));
-        layout.addAction(QStringLiteral("Hide"));
-        layout.addSeparator();
-        QAction *quit = layout.addAction(QStringLiteral("Quit Fennory"));
-        QCOMPARE(QSize(shown.value(QStringLiteral("WIDTH")), shown.value(QStringLiteral("HEIGHT"))), layout.sizeHint());
-        const QPoint origin(shown.value(QStringLiteral("X")), shown.value(QStringLiteral("Y")));
-        QVERIFY(clickAt(origin + layout.actionGeometry(quit).center()));
+        MenuHost host(ours().first());
+        const int quit = host.idOf(QStringLiteral("Quit Fennory"));
+        QVERIFY2(quit > 0, qPrintable(host.labels().join(QLatin1Char(','))));
+        QCOMPARE(host.click(quit).type(), QDBusMessage::ReplyMessage);
 
         QVERIFY2(fennory.waitForFinished(kHelperWaitMs), qPrintable(output(fennory)));
         const QString log = output(fennory);

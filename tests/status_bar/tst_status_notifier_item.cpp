@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The status-bar icon and menu as our StatusNotifierItem, on a private bus with a
 // recording StatusNotifierWatcher and on a private X server, driven the way a status bar and a
-// user would: Activate and ContextMenu over D-Bus, clicks on the menu with xdotool.
+// user would: the exported menu read and clicked over a host's own bus connection, Activate
+// and ContextMenu over D-Bus, clicks on our own menu with xdotool.
 #include "core/plugin_registry.h"
+#include "dbus_menu_types.h"
 #include "qt_status_bar_service.h"
 #include "services/system_tray.h"
 #include "status_bar_fakes.h"
@@ -15,6 +17,8 @@
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QMenu>
+#include <QScreen>
+#include <QSet>
 #include <QSystemTrayIcon>
 #include <QtTest>
 #include <algorithm>
@@ -67,13 +71,37 @@ class TestStatusNotifierItem : public QObject
     std::shared_ptr<RecordingApplicationExit> m_exit = std::make_shared<RecordingApplicationExit>();
     QString m_item;
 
-    // A left click on the icon, as a StatusNotifier host sends it; returns the menu it opened.
-    QMenu *activate()
+    // A right click on the icon from a host that draws no menu; returns the menu it opened.
+    QMenu *contextMenu(const QPoint &at = {10, 10})
     {
-        const QDBusMessage answer = callItem(m_item, QStringLiteral("Activate"), {10, 10});
+        const QDBusMessage answer = callItem(m_item, QStringLiteral("ContextMenu"), {at.x(), at.y()});
         if (answer.type() != QDBusMessage::ReplyMessage)
-            qWarning() << "Activate failed:" << answer.errorMessage();
+            qWarning() << "ContextMenu failed:" << answer.errorMessage();
         return openMenu();
+    }
+
+    // The first text of the item's ToolTip: its title.
+    QString toolTipTitle()
+    {
+        const QDBusArgument toolTip = itemProperty(m_item, QStringLiteral("ToolTip")).value<QDBusArgument>();
+        QString iconName;
+        QString title;
+        QString text;
+        toolTip.beginStructure();
+        toolTip >> iconName;
+        toolTip.beginArray();
+        while (!toolTip.atEnd()) {
+            qint32 width = 0;
+            qint32 height = 0;
+            QByteArray pixels;
+            toolTip.beginStructure();
+            toolTip >> width >> height >> pixels;
+            toolTip.endStructure();
+        }
+        toolTip.endArray();
+        toolTip >> title >> text;
+        toolTip.endStructure();
+        return title;
     }
 
 private Q_SLOTS:
@@ -107,7 +135,7 @@ private Q_SLOTS:
         PluginRegistry::instance().clear();
     }
 
-    void itemShowsOurIconWithoutTooltipOrDbusMenu()
+    void itemShowsOurIconNamedWithItsMenu()
     {
         // With a watcher on the bus, no XEmbed icon besides the item.
         QVERIFY(m_window.findChildren<QSystemTrayIcon *>().isEmpty());
@@ -130,38 +158,188 @@ private Q_SLOTS:
         }
         QVERIFY2(checked > 0, "no IconPixmap entry of 32 px or more");
 
-        // Hosts open an exported menu by themselves on a right click: the item names none, not
-        // even a path without an object behind it, so they ask the item (ContextMenu) instead.
-        QVERIFY(!itemProperty(m_item, QStringLiteral("Menu")).isValid());
+        // GNOME's AppIndicator extension keeps only an item with an Id and a menu object that exists.
+        QCOMPARE(itemProperty(m_item, QStringLiteral("Id")).toString(), QStringLiteral("Fennory"));
         QCOMPARE(itemProperty(m_item, QStringLiteral("ItemIsMenu")).toBool(), false);
-        const QDBusArgument toolTip = itemProperty(m_item, QStringLiteral("ToolTip")).value<QDBusArgument>();
-        QString iconName;
-        QString title;
-        QString text;
-        toolTip.beginStructure();
-        toolTip >> iconName;
-        toolTip.beginArray();
-        while (!toolTip.atEnd()) {
-            qint32 width = 0;
-            qint32 height = 0;
-            QByteArray pixels;
-            toolTip.beginStructure();
-            toolTip >> width >> height >> pixels;
-            toolTip.endStructure();
-        }
-        toolTip.endArray();
-        toolTip >> title >> text;
-        toolTip.endStructure();
-        QCOMPARE(title, QString());
-        QCOMPARE(text, QString());
+        MenuHost host(m_item);
+        QCOMPARE(host.menuPath(), QStringLiteral("/MenuBar"));
+        QVERIFY(host.layout());
+        QCOMPARE(toolTipTitle(), QStringLiteral("Fennory"));
     }
 
-    void leftClickOpensTheMenuOnly()
+    void exportedMenuAsAHostReadsIt()
+    {
+        MenuHost host(m_item);
+        QString signature;
+        uint revision = 0;
+        const std::optional<MenuHost::Entry> root = host.layout(&revision, &signature);
+        QVERIFY(root);
+        QCOMPARE(signature, QStringLiteral("u(ia{sv}av)"));
+        QCOMPARE(root->id, 0);
+        QCOMPARE(root->properties.value(QStringLiteral("children-display")).toString(), QStringLiteral("submenu"));
+        QCOMPARE(host.labels(), (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
+                                             QStringLiteral("Quit Fennory")}));
+        QSet<int> ids;
+        for (const MenuHost::Entry &entry : root->children) {
+            QVERIFY(entry.id > 0);
+            ids.insert(entry.id);
+            QVERIFY(entry.children.isEmpty());
+            QCOMPARE(entry.properties.value(QStringLiteral("enabled")), QVariant(true));
+            QCOMPARE(entry.properties.value(QStringLiteral("visible")), QVariant(true));
+            // Plain entries: no check mark, no icon, no submenu.
+            QVERIFY(!entry.properties.contains(QStringLiteral("toggle-type")));
+            QVERIFY(!entry.properties.contains(QStringLiteral("icon-name")));
+            QVERIFY(!entry.properties.contains(QStringLiteral("children-display")));
+        }
+        QCOMPARE(ids.size(), 4);
+        const MenuHost::Entry separator = root->children.at(2);
+        QVERIFY(!separator.properties.contains(QStringLiteral("label")));
+
+        // The other ways hosts read entries.
+        const int show = host.idOf(QStringLiteral("Show"));
+        const QDBusMessage one = host.call(QStringLiteral("GetProperty"), {show, QStringLiteral("label")});
+        QCOMPARE(one.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(one.arguments().first().value<QDBusVariant>().variant().toString(), QStringLiteral("Show"));
+        const QDBusMessage group = host.call(QStringLiteral("GetGroupProperties"),
+                                             {QVariant::fromValue(QList<int>{show, separator.id}),
+                                              QStringList{QStringLiteral("label")}});
+        QCOMPARE(group.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(group.signature(), QStringLiteral("a(ia{sv})"));
+        const QDBusMessage aboutToShow = host.call(QStringLiteral("AboutToShow"), {0});
+        QCOMPARE(aboutToShow.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(aboutToShow.arguments().first().toBool(), false);
+        QCOMPARE(host.property(QStringLiteral("Version")).toUInt(), 3u);
+        QCOMPARE(host.property(QStringLiteral("TextDirection")).toString(), QStringLiteral("ltr"));
+        QCOMPARE(host.property(QStringLiteral("Status")).toString(), QStringLiteral("normal"));
+        QVERIFY(host.property(QStringLiteral("IconThemePath")).isValid());
+    }
+
+    void entriesClickedInTheHostsMenu_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("shownBefore");
+        QTest::addColumn<bool>("shownAfter");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("exitRequests");
+        QTest::newRow("Show") << QStringLiteral("Show") << false << true << QStringLiteral("show_from_tray")
+                              << QStringLiteral("Show the main window") << QStringList();
+        QTest::newRow("Hide") << QStringLiteral("Hide") << true << false << QStringLiteral("hide_from_tray")
+                              << QStringLiteral("Hide the main window") << QStringList();
+        QTest::newRow("Quit Fennory") << QStringLiteral("Quit Fennory") << true << false
+                                      << QStringLiteral("quit_from_tray") << QStringLiteral("Quit the application.")
+                                      << QStringList{QStringLiteral("SystemNavigator.pop")};
+    }
+
+    void entriesClickedInTheHostsMenu()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, shownBefore);
+        QFETCH(bool, shownAfter);
+        QFETCH(QString, event);
+        QFETCH(QString, line);
+        QFETCH(QStringList, exitRequests);
+        m_window.setVisible(shownBefore);
+        MenuHost host(m_item);
+        const int id = host.idOf(entry);
+        QVERIFY(id > 0);
+        LogCapture log;
+        ShownMenus shown;
+        QCOMPARE(host.click(id).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(m_analytics->names, QStringList{event}, kHelperWaitMs);
+        QCOMPARE(m_window.isVisible(), shownAfter);
+        QCOMPARE(log.count(line), 1);
+        QCOMPARE(m_exit->requests, exitRequests);
+        QVERIFY2(shown.menus.isEmpty(), "the host draws the menu; ours must stay closed");
+    }
+
+    void eventsForNoEntryAreRefused()
+    {
+        MenuHost host(m_item);
+        LogCapture log;
+        QCOMPARE(host.click(9999).type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(host.call(QStringLiteral("GetLayout"), {9999, -1, QStringList()}).type(), QDBusMessage::ErrorMessage);
+        // A group reports the ids it could not apply and applies the rest (hovering does nothing).
+        const int hide = host.idOf(QStringLiteral("Hide"));
+        const DBusMenuEventList events{{hide, QStringLiteral("hovered"), QDBusVariant(QString()), 0},
+                                       {9999, QStringLiteral("clicked"), QDBusVariant(QString()), 0}};
+        const QDBusMessage group = host.call(QStringLiteral("EventGroup"), {QVariant::fromValue(events)});
+        QCOMPARE(group.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(qdbus_cast<QList<int>>(group.arguments().at(0)), QList<int>{9999});
+        const QDBusMessage shown = host.call(QStringLiteral("AboutToShowGroup"), {QVariant::fromValue(QList<int>{0, hide, 9999})});
+        QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(qdbus_cast<QList<int>>(shown.arguments().at(1)), QList<int>{9999});
+        QCoreApplication::processEvents();
+        QVERIFY(m_analytics->names.isEmpty());
+        QCOMPARE(log.lines().filter(QStringLiteral("eventName")), QStringList());
+    }
+
+    void layoutUpdatedWhenTheMenuIsRebuilt()
+    {
+        MenuHost host(m_item);
+        uint before = 0;
+        const std::optional<MenuHost::Entry> old = host.layout(&before);
+        QVERIFY(old);
+        // Turning the setting off and on again builds a new menu for the same item.
+        runTask(initSystemTray(true));
+        QTRY_VERIFY_WITH_TIMEOUT(!host.layoutUpdates.isEmpty(), kHelperWaitMs);
+        QVERIFY(host.layoutUpdates.last() > before);
+        uint after = 0;
+        const std::optional<MenuHost::Entry> renewed = host.layout(&after);
+        QVERIFY(renewed);
+        QCOMPARE(after, host.layoutUpdates.last());
+        QCOMPARE(host.labels(), (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
+                                             QStringLiteral("Quit Fennory")}));
+        // A click from the layout read before finds no entry rather than one of the new menu.
+        const int oldShow = old->children.first().id;
+        QVERIFY(renewed->children.first().id != oldShow);
+        QCOMPARE(host.click(oldShow).type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(host.click(renewed->children.first().id).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(m_analytics->names, QStringList{QStringLiteral("show_from_tray")}, kHelperWaitMs);
+    }
+
+    void toolTipFollowsTheService()
+    {
+        StatusBarService &service = platform<StatusBarService>();
+        runTask(service.setToolTip(QStringLiteral("Fennory \u2014 paused")));
+        QCOMPARE(toolTipTitle(), QStringLiteral("Fennory \u2014 paused"));
+        runTask(service.setToolTip(QStringLiteral("Fennory")));
+        QCOMPARE(toolTipTitle(), QStringLiteral("Fennory"));
+    }
+
+    void leftClickShowsTheWindowOnly()
     {
         LogCapture log;
         ShownMenus shown;
-        QMenu *menu = activate();
-        QVERIFY2(menu, "Activate opened no menu");
+        // Plasma hands over a token before its click; on X11 the window comes up without it.
+        QCOMPARE(callItem(m_item, QStringLiteral("ProvideXdgActivationToken"), {QStringLiteral("token")}).type(),
+                 QDBusMessage::ReplyMessage);
+        const QDBusMessage answer = callItem(m_item, QStringLiteral("Activate"), {10, 10});
+        QCOMPARE(answer.type(), QDBusMessage::ReplyMessage);
+        QVERIFY(m_window.isVisible());
+        QVERIFY2(shown.menus.isEmpty(), "a left click opened a menu");
+        QCOMPARE(log.count(QStringLiteral("eventName: click")), 1);
+        QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+    }
+
+    // A host that draws no menu sends ContextMenu with the click's place: our menu opens there,
+    // below it, or above it at the bottom of the screen.
+    void contextMenuOpensOurMenuAtTheClick_data()
+    {
+        QTest::addColumn<bool>("atBottom");
+        QTest::newRow("panel at the top") << false;
+        QTest::newRow("panel at the bottom") << true;
+    }
+
+    void contextMenuOpensOurMenuAtTheClick()
+    {
+        QFETCH(bool, atBottom);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QPoint click(screen.center().x(), atBottom ? screen.bottom() - 5 : 15);
+        LogCapture log;
+        ShownMenus shown;
+        QMenu *menu = contextMenu(click);
+        QVERIFY2(menu, "ContextMenu opened no menu");
         QCOMPARE(shown.menus, QList<QPointer<QMenu>>{menu});
         QStringList labels;
         for (const QAction *action : menu->actions()) {
@@ -173,18 +351,13 @@ private Q_SLOTS:
         }
         QCOMPARE(labels, (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
                                       QStringLiteral("Quit Fennory")}));
+        const QRect placed = menu->geometry();
+        QCOMPARE(placed.left(), click.x());
+        if (atBottom)
+            QCOMPARE(placed.bottom(), click.y() - 1);
+        else
+            QCOMPARE(placed.top(), click.y() + 1);
         QVERIFY(!m_window.isVisible());
-        QCOMPARE(log.count(QStringLiteral("eventName: click")), 1);
-    }
-
-    void rightClickShowsTheWindowOnly()
-    {
-        LogCapture log;
-        ShownMenus shown;
-        const QDBusMessage answer = callItem(m_item, QStringLiteral("ContextMenu"), {10, 10});
-        QCOMPARE(answer.type(), QDBusMessage::ReplyMessage);
-        QVERIFY(m_window.isVisible());
-        QVERIFY2(shown.menus.isEmpty(), "a right click opened a menu");
         QCOMPARE(log.count(QStringLiteral("eventName: right-click")), 1);
     }
 
@@ -215,7 +388,7 @@ private Q_SLOTS:
         QFETCH(QStringList, exitRequests);
         m_window.setVisible(shownBefore);
         LogCapture log;
-        QMenu *menu = activate();
+        QMenu *menu = contextMenu();
         QVERIFY(menu);
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         const QList<QAction *> actions = menu->actions();

@@ -38,7 +38,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(watcher.items().size(), 1, kHelperWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(m_window.findChildren<QSystemTrayIcon *>().isEmpty(), kHelperWaitMs);
 
-        const QDBusMessage answer = callItem(watcher.items().first(), QStringLiteral("ContextMenu"), {10, 10});
+        const QDBusMessage answer = callItem(watcher.items().first(), QStringLiteral("Activate"), {10, 10});
         QCOMPARE(answer.type(), QDBusMessage::ReplyMessage);
         QVERIFY(m_window.isVisible());
         registry.clear();

@@ -15,6 +15,10 @@
 
 using namespace fennory;
 
+// What each event asks for on a platform.
+using Convention = QMap<QString, StatusItemAction>;
+Q_DECLARE_METATYPE(Convention)
+
 static const QStringList kSetUpCalls{
     QStringLiteral("window receiver"), QStringLiteral("announce window control"), QStringLiteral("status item receiver"),
     QStringLiteral("create icon"),     QStringLiteral("menu receiver"),           QStringLiteral("build menu"),
@@ -37,6 +41,7 @@ class TestSystemTray : public QObject
     std::shared_ptr<RecordingApplicationExit> m_exit;
     std::shared_ptr<FakePreferencesStore> m_store;
     std::shared_ptr<FakeClipboardWatcher> m_watcher;
+    std::shared_ptr<RecordingNotifications> m_notifications;
 
     // The handler's own lines, without what else the debug log carries.
     static QStringList eventLines(const LogCapture &log)
@@ -61,11 +66,13 @@ private Q_SLOTS:
         m_exit = std::make_shared<RecordingApplicationExit>();
         m_store = std::make_shared<FakePreferencesStore>();
         m_watcher = std::make_shared<FakeClipboardWatcher>();
+        m_notifications = std::make_shared<RecordingNotifications>();
         registry.add<StatusBarService>(QStringLiteral("status_bar"), m_bar);
         registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
         registry.add<ApplicationExit>(QStringLiteral("application_exit"), m_exit);
         registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
         registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), m_watcher);
+        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
     }
 
     void cleanup()
@@ -98,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(icon.image, QStringLiteral("assets/app_icon.png"));
         QVERIFY(icon.isTemplate);
         QCOMPARE(icon.title, QString());
-        QCOMPARE(icon.toolTip, QString());
+        QCOMPARE(icon.toolTip, QStringLiteral("Fennory"));
 
         using Kind = StatusBarMenuItem::Kind;
         const QList<StatusBarMenuItem> expectedMenu{
@@ -111,28 +118,42 @@ private Q_SLOTS:
         QCOMPARE(m_bar->menus.value(m_bar->builtMenus.first()), expectedMenu);
         QCOMPARE(m_bar->attachedMenu, std::optional<int>(m_bar->builtMenus.first()));
 
-        // The handler is in place: a click opens the menu.
+        // The handler is in place: a right click opens the menu.
         m_bar->calls.clear();
-        m_bar->sendEvent(QStringLiteral("click"));
+        m_bar->sendEvent(QStringLiteral("right-click"));
         QCOMPARE(m_bar->calls, QStringList{QStringLiteral("pop up menu")});
     }
 
     void statusItemEvents_data()
     {
+        using Action = StatusItemAction;
+        const Convention panels{{QStringLiteral("click"), Action::showWindow},
+                                           {QStringLiteral("right-click"), Action::openMenu}};
+        const Convention menuBar{{QStringLiteral("click"), Action::openMenu},
+                                            {QStringLiteral("right-click"), Action::showWindow}};
+        QTest::addColumn<Convention>("convention");
         QTest::addColumn<QString>("eventName");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("click opens the menu") << QStringLiteral("click") << QStringList{QStringLiteral("pop up menu")};
-        QTest::newRow("right-click shows the window")
-            << QStringLiteral("right-click") << QStringList{QStringLiteral("show window")};
-        QTest::newRow("double-click") << QStringLiteral("double-click") << QStringList();
-        QTest::newRow("names are exact") << QStringLiteral("Click") << QStringList();
-        QTest::newRow("empty name") << QString() << QStringList();
+        QTest::newRow("panel: click shows the window")
+            << panels << QStringLiteral("click") << QStringList{QStringLiteral("show window")};
+        QTest::newRow("panel: right-click opens the menu")
+            << panels << QStringLiteral("right-click") << QStringList{QStringLiteral("pop up menu")};
+        QTest::newRow("menu bar: click opens the menu")
+            << menuBar << QStringLiteral("click") << QStringList{QStringLiteral("pop up menu")};
+        QTest::newRow("menu bar: right-click shows the window")
+            << menuBar << QStringLiteral("right-click") << QStringList{QStringLiteral("show window")};
+        QTest::newRow("double-click") << panels << QStringLiteral("double-click") << QStringList();
+        QTest::newRow("names are exact") << panels << QStringLiteral("Click") << QStringList();
+        QTest::newRow("empty name") << panels << QString() << QStringList();
     }
 
+    // The application does what the platform's convention says an event asks for.
     void statusItemEvents()
     {
+        QFETCH(Convention, convention);
         QFETCH(QString, eventName);
         QFETCH(QStringList, calls);
+        m_bar->actions = convention;
         setUp();
         LogCapture log;
         // The window command and the pop-up are not waited for.
@@ -197,6 +218,36 @@ private Q_SLOTS:
         m_exit->log = nullptr;
     }
 
+    // Without a status bar the notice tells how to reach Fennory, once a run, whether or not
+    // cleanings are announced, and nothing else happens.
+    void missingHostIsToldOncePerRun()
+    {
+        CallLog calls;
+        m_notifications->log = &calls;
+        setUp();
+        LogCapture log;
+        m_bar->sendEvent(noHostEvent);
+        QVERIFY(waitForBackgroundWork());
+        // Cleared first, as before every notification.
+        QCOMPARE(calls.calls.size(), 2);
+        QCOMPARE(calls.calls.first(), QStringLiteral("clear all"));
+        QCOMPARE(m_notifications->posts.size(), 1);
+        QCOMPARE(m_notifications->posts.first().title, QStringLiteral("Fennory"));
+        const QString body = m_notifications->posts.first().body;
+        QVERIFY2(body.contains(QStringLiteral("Start Fennory again")) && body.contains(QStringLiteral("Fennory --quit")),
+                 qPrintable(body));
+        QVERIFY(m_bar->calls.isEmpty());
+        QCOMPARE(eventLines(log), QStringList{QStringLiteral("eventName: no-host")});
+
+        // The icon set up again, with still no status bar: the log says so, the user is not told twice.
+        setUp();
+        m_bar->sendEvent(noHostEvent);
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_notifications->posts.size(), 1);
+        QCOMPARE(eventLines(log).size(), 2);
+        m_notifications->log = nullptr;
+    }
+
     void eventsBeforeTheHandlerAreDropped_data()
     {
         QTest::addColumn<QString>("heldAt");
@@ -225,7 +276,7 @@ private Q_SLOTS:
 
         m_bar->sendEvent(QStringLiteral("click"));
         QCOMPARE(eventLines(log), QStringList{QStringLiteral("eventName: click")});
-        QCOMPARE(m_bar->calls.last(), QStringLiteral("pop up menu"));
+        QCOMPARE(m_bar->calls.last(), QStringLiteral("show window"));
     }
 
     void laterSetUpTakesOver()

@@ -38,6 +38,7 @@ class TestTrayerSmoke : public QObject
     HelperProcess m_trayer;
     QWidget m_window;
     std::shared_ptr<RecordingAnalytics> m_analytics = std::make_shared<RecordingAnalytics>();
+    std::shared_ptr<RecordingNotifications> m_notifications = std::make_shared<RecordingNotifications>();
     QSystemTrayIcon *m_icon = nullptr;
 
     // Puts the pointer on the middle of the icon; true once the icon has it. trayer lays its icons
@@ -73,8 +74,11 @@ private Q_SLOTS:
         m_window.setWindowTitle(QStringLiteral("main window"));
         auto &registry = PluginRegistry::instance();
         registry.clear();
-        registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<QtStatusBarService>(&m_window));
+        // A short wait for a status bar: none comes until the test starts one.
+        registry.add<StatusBarService>(QStringLiteral("status_bar"),
+                                       std::make_shared<QtStatusBarService>(&m_window, std::chrono::milliseconds(300)));
         registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
+        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
         registry.add<ApplicationExit>(QStringLiteral("application_exit"), std::make_shared<RecordingApplicationExit>());
     }
 
@@ -90,13 +94,19 @@ private Q_SLOTS:
         PluginRegistry::instance().clear();
     }
 
-    void missingTrayIsReportedOnce()
+    // No tray a while after the icon was asked for: a line each time, a notification the first time.
+    void missingTrayIsReported()
     {
         LogCapture log;
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         runTask(initSystemTray(true));
+        QTRY_COMPARE_WITH_TIMEOUT(log.lines().filter(kNoHost).size(), 1, kHelperWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_notifications->posts.size(), 1, kHelperWaitMs);
+        QVERIFY(m_notifications->posts.first().body.contains(QStringLiteral("Fennory --quit")));
         runTask(initSystemTray(true));
-        QCOMPARE(log.lines().filter(kNoHost).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(log.lines().filter(kNoHost).size(), 2, kHelperWaitMs);
+        QCOMPARE(log.count(QStringLiteral("eventName: no-host")), 2);
+        QCOMPARE(m_notifications->posts.size(), 1);
     }
 
     void iconMovesIntoATrayThatStartsLater()
@@ -114,41 +124,44 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(pointAtIcon(), kHelperWaitMs);
     }
 
-    void leftClickOpensTheMenu()
+    void leftClickShowsTheWindowOnly()
     {
         QVERIFY(m_icon);
         LogCapture log;
         ShownMenus shown;
         QVERIFY(clickIcon(1));
-        QTRY_VERIFY_WITH_TIMEOUT(openMenu(), kHelperWaitMs);
-        QCOMPARE(shown.menus, QList<QPointer<QMenu>>{openMenu()});
-        QStringList labels;
-        for (const QAction *action : openMenu()->actions())
-            labels.append(action->isSeparator() ? QStringLiteral("--") : action->text());
-        QCOMPARE(labels, (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                      QStringLiteral("Quit Fennory")}));
-        QVERIFY(!m_window.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window.isVisible(), kHelperWaitMs);
+        QVERIFY2(shown.menus.isEmpty(), "a left click opened a menu");
         QCOMPARE(log.count(QStringLiteral("eventName: click")), 1);
-
-        // An entry of that menu, clicked.
-        QMenu *menu = openMenu();
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
-        QAction *show = menu->actions().first();
-        QVERIFY(clickAt(menu->mapToGlobal(menu->actionGeometry(show).center()), 1));
-        QTRY_COMPARE_WITH_TIMEOUT(m_analytics->names, QStringList{QStringLiteral("show_from_tray")}, kHelperWaitMs);
-        QVERIFY(m_window.isVisible());
     }
 
-    void rightClickShowsTheWindowOnly()
+    // The menu opens at the icon, below it in this tray along the top of the screen.
+    void rightClickOpensTheMenuAtTheIcon()
     {
         QVERIFY(m_icon);
         LogCapture log;
         ShownMenus shown;
         QVERIFY(clickIcon(3));
-        QTRY_VERIFY_WITH_TIMEOUT(m_window.isVisible(), kHelperWaitMs);
-        // Qt opens a context menu it was given in the same click, before it reports the click.
-        QVERIFY2(shown.menus.isEmpty(), "a right click opened a menu");
+        QTRY_VERIFY_WITH_TIMEOUT(openMenu(), kHelperWaitMs);
+        QMenu *menu = openMenu();
+        QCOMPARE(shown.menus, QList<QPointer<QMenu>>{menu});
+        QStringList labels;
+        for (const QAction *action : menu->actions())
+            labels.append(action->isSeparator() ? QStringLiteral("--") : action->text());
+        QCOMPARE(labels, (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
+                                      QStringLiteral("Quit Fennory")}));
+        const QRect icon = m_icon->geometry();
+        QCOMPARE(menu->geometry().top(), icon.bottom() + 1);
+        QCOMPARE(menu->geometry().left(), icon.left());
+        QVERIFY(!m_window.isVisible());
         QCOMPARE(log.count(QStringLiteral("eventName: right-click")), 1);
+
+        // An entry of that menu, clicked.
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction *show = menu->actions().first();
+        QVERIFY(clickAt(menu->mapToGlobal(menu->actionGeometry(show).center()), 1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_analytics->names, QStringList{QStringLiteral("show_from_tray")}, kHelperWaitMs);
+        QVERIFY(m_window.isVisible());
     }
 };
 

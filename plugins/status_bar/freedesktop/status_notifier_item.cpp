@@ -80,6 +80,7 @@ StatusNotifierItem::StatusNotifierItem(const QString &title, const QImage &icon,
     : QObject(parent)
     , m_title(title)
     , m_pixmaps(pixmapsOf(icon))
+    , m_menu(this)
     , m_watcher(kWatcher, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForRegistration)
 {
     qDBusRegisterMetaType<SniPixmap>();
@@ -94,7 +95,7 @@ StatusNotifierItem::~StatusNotifierItem()
         return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.unregisterObject(kPath);
-    // The watcher drops the item when its name leaves the bus.
+    // The menu object goes with m_menu; the watcher drops the item when its name leaves the bus.
     bus.unregisterService(m_serviceName);
 }
 
@@ -107,6 +108,11 @@ bool StatusNotifierItem::publish()
     m_serviceName = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                         .arg(QCoreApplication::applicationPid())
                         .arg(++lastInstance);
+    // The menu is there before any host is told of the item: GNOME reads `Menu` at once.
+    if (!m_menu.publish()) {
+        qCWarning(lcPlatform).noquote() << "cannot publish the status-bar menu:" << bus.lastError().message();
+        return false;
+    }
     if (!bus.registerObject(kPath, this,
                             QDBusConnection::ExportAllProperties | QDBusConnection::ExportScriptableSlots
                                 | QDBusConnection::ExportScriptableSignals)
@@ -154,19 +160,42 @@ void StatusNotifierItem::setIcon(const QImage &icon)
     emit NewIcon();
 }
 
-void StatusNotifierItem::ContextMenu(int, int)
+void StatusNotifierItem::setToolTip(const QString &toolTip)
 {
-    emit hostEvent(QStringLiteral("right-click"));
+    if (toolTip == m_toolTip)
+        return;
+    m_toolTip = toolTip;
+    emit NewToolTip();
 }
 
-void StatusNotifierItem::Activate(int, int)
+void StatusNotifierItem::setMenu(QMenu *menu)
 {
-    emit hostEvent(QStringLiteral("click"));
+    m_menu.setMenu(menu);
 }
 
-void StatusNotifierItem::SecondaryActivate(int, int)
+QDBusObjectPath StatusNotifierItem::menu() const
 {
-    emit hostEvent(QStringLiteral("middle-click"));
+    return DBusMenuExporter::path();
+}
+
+void StatusNotifierItem::ContextMenu(int x, int y)
+{
+    emit hostEvent(QStringLiteral("right-click"), QPoint(x, y));
+}
+
+void StatusNotifierItem::Activate(int x, int y)
+{
+    emit hostEvent(QStringLiteral("click"), QPoint(x, y));
+}
+
+void StatusNotifierItem::SecondaryActivate(int x, int y)
+{
+    emit hostEvent(QStringLiteral("middle-click"), QPoint(x, y));
+}
+
+void StatusNotifierItem::ProvideXdgActivationToken(const QString &token)
+{
+    emit activationTokenProvided(token);
 }
 
 void StatusNotifierItem::Scroll(int, const QString &)

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "dbus_menu_exporter.h"
+
+#include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QImage>
+#include <QMenu>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 namespace fennory {
@@ -26,12 +31,13 @@ struct SniToolTip
     QString text;
 };
 
-// The status-bar icon as a StatusNotifierItem on the session bus, for hosts such as
-// xfce4-panel's status-notifier plugin or gtk-sni-tray. Written here rather than taken from
-// QSystemTrayIcon because Qt's item names a menu object ("/NO_DBUSMENU") that does not exist:
-// hosts then open an empty menu, or their own, on a right click instead of asking the item.
-// This item names no menu, so a host sends ContextMenu (right click) and Activate (left click),
-// which come out of `hostEvent` as "right-click" and "click".
+// The status-bar icon as a StatusNotifierItem on the session bus, for hosts such as Plasma's
+// system tray, GNOME's AppIndicator extension, xfce4-panel or waybar. Written here rather than
+// taken from QSystemTrayIcon because Qt's item names a menu object ("/NO_DBUSMENU") that does
+// not exist: GNOME then drops the item, and other hosts open an empty menu or their own. This
+// item exports its menu (DBusMenuExporter) and names it in `Menu`, so hosts draw it next to the
+// icon on a right click; a left click arrives as Activate, and hosts that draw no menu send
+// ContextMenu. Both come out of `hostEvent` with the point the host gave.
 //
 // It registers with the StatusNotifierWatcher now if there is one, and again whenever one
 // appears, so a panel that starts after Fennory still shows the icon; a refused registration is
@@ -53,6 +59,7 @@ class StatusNotifierItem : public QObject
     Q_PROPERTY(fennory::SniPixmapList AttentionIconPixmap READ noPixmaps)
     Q_PROPERTY(fennory::SniToolTip ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
 
 public:
     // Whether a StatusNotifierWatcher is on the session bus now.
@@ -64,6 +71,9 @@ public:
     // Takes the item's bus name and object; false when the session bus cannot be had.
     bool publish();
     void setIcon(const QImage &icon);
+    void setToolTip(const QString &toolTip);
+    // The menu hosts draw for the item; none leaves it empty.
+    void setMenu(QMenu *menu);
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return QStringLiteral("Fennory"); }
@@ -73,23 +83,26 @@ public:
     QString iconName() const { return {}; }
     SniPixmapList iconPixmap() const { return m_pixmaps; }
     SniPixmapList noPixmaps() const { return {}; }
-    // No tooltip: a host shows the title where it wants a name.
-    SniToolTip toolTip() const { return {}; }
+    SniToolTip toolTip() const { return {QString(), {}, m_toolTip, QString()}; }
     bool itemIsMenu() const { return false; }
+    QDBusObjectPath menu() const;
 
 public Q_SLOTS:
     Q_SCRIPTABLE void ContextMenu(int x, int y);
     Q_SCRIPTABLE void Activate(int x, int y);
     Q_SCRIPTABLE void SecondaryActivate(int x, int y);
     Q_SCRIPTABLE void Scroll(int delta, const QString &orientation);
+    // Plasma hands over an activation token before it sends a click.
+    Q_SCRIPTABLE void ProvideXdgActivationToken(const QString &token);
 
 Q_SIGNALS:
     Q_SCRIPTABLE void NewIcon();
     Q_SCRIPTABLE void NewTitle();
     Q_SCRIPTABLE void NewToolTip();
     Q_SCRIPTABLE void NewStatus(const QString &status);
-    // A host's click, by the status bar's event names.
-    void hostEvent(const QString &eventName);
+    // A host's click, by the status bar's event names, at the point the host gave.
+    void hostEvent(const QString &eventName, const QPoint &position);
+    void activationTokenProvided(const QString &token);
     // The item was handed to a StatusNotifierWatcher, now or later.
     void hostAppeared();
 
@@ -98,6 +111,8 @@ private:
 
     QString m_title;
     SniPixmapList m_pixmaps;
+    QString m_toolTip;
+    DBusMenuExporter m_menu;
     QString m_serviceName;
     QDBusServiceWatcher m_watcher;
     bool m_published = false;

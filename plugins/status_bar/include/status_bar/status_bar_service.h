@@ -30,6 +30,14 @@ struct StatusIconOptions
     QString toolTip;
 };
 
+// What the application does for a status-item event. The platform's convention decides (see
+// StatusBarService::actionFor).
+enum class StatusItemAction { nothing, openMenu, showWindow };
+
+// The event the service sends when no status bar took the icon a while after it was asked for:
+// the program then has no way back to its window but being started again.
+inline const QString noHostEvent = QStringLiteral("no-host");
+
 // The application's control of the main window, registered as the receiver of the service's
 // window messages. No window message needs an answer from the application, so registering it is
 // all there is to do.
@@ -39,8 +47,8 @@ public:
     virtual ~StatusBarWindowControl() = default;
 };
 
-// Takes the status item's events by name: "click" and "right-click", and whatever else the
-// status bar reports ("double-click", "middle-click").
+// Takes the status item's events by name: "click" and "right-click", whatever else the status
+// bar reports ("double-click", "middle-click"), and noHostEvent.
 class StatusItemReceiver
 {
 public:
@@ -73,6 +81,8 @@ public:
     // Shows the icon; true when a status bar is there to show it.
     virtual QCoro::Task<bool> createIcon(StatusIconOptions options) = 0;
     virtual QCoro::Task<> removeIcon() = 0;
+    // The text a status bar shows over the icon.
+    virtual QCoro::Task<> setToolTip(QString toolTip) = 0;
     // Builds the menu `menuId` from `items`; its selections go to the menu receiver.
     virtual QCoro::Task<> buildMenu(int menuId, QList<StatusBarMenuItem> items) = 0;
     // Makes the menu `menuId` the icon's context menu, the one popUpMenu() opens.
@@ -82,6 +92,10 @@ public:
     virtual QCoro::Task<> showWindow() = 0;
     virtual QCoro::Task<> hideWindow() = 0;
     virtual QCoro::Task<> closeWindow() = 0;
+
+    // What a status-item event asks of the application here: on macOS a click opens the menu
+    // and a right click shows the window; panels elsewhere do the reverse.
+    virtual StatusItemAction actionFor(const QString &eventName) const = 0;
 };
 
 } // namespace fennory
