@@ -6,6 +6,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QMenu>
 #include <QtTest>
 
@@ -71,7 +72,8 @@ private Q_SLOTS:
         };
         QTest::newRow("plain") << 0 << props({{"label", QStringLiteral("Plain")}});
         QTest::newRow("disabled") << 1 << props({{"label", QStringLiteral("Disabled")}, {"enabled", false}});
-        QTest::newRow("hidden") << 2 << props({{"label", QStringLiteral("Hidden")}, {"visible", false}});
+        // Qt disables an action while it is hidden.
+        QTest::newRow("hidden") << 2 << props({{"label", QStringLiteral("Hidden")}, {"visible", false}, {"enabled", false}});
         QTest::newRow("separator") << 3 << props({{"type", QStringLiteral("separator")}});
         QTest::newRow("check mark, off")
             << 4 << props({{"label", QStringLiteral("Off")}, {"toggle-type", QStringLiteral("checkmark")}, {"toggle-state", 0}});

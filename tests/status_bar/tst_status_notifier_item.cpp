@@ -203,7 +203,7 @@ private Q_SLOTS:
         const QDBusMessage group = host.call(QStringLiteral("GetGroupProperties"),
                                              {QVariant::fromValue(QList<int>{show, separator.id}),
                                               QStringList{QStringLiteral("label")}});
-        QCOMPARE(group.type(), QDBusMessage::ReplyMessage);
+        QVERIFY2(group.type() == QDBusMessage::ReplyMessage, qPrintable(group.errorMessage()));
         QCOMPARE(group.signature(), QStringLiteral("a(ia{sv})"));
         const QDBusMessage aboutToShow = host.call(QStringLiteral("AboutToShow"), {0});
         QCOMPARE(aboutToShow.type(), QDBusMessage::ReplyMessage);
@@ -264,7 +264,7 @@ private Q_SLOTS:
         const DBusMenuEventList events{{hide, QStringLiteral("hovered"), QDBusVariant(QString()), 0},
                                        {9999, QStringLiteral("clicked"), QDBusVariant(QString()), 0}};
         const QDBusMessage group = host.call(QStringLiteral("EventGroup"), {QVariant::fromValue(events)});
-        QCOMPARE(group.type(), QDBusMessage::ReplyMessage);
+        QVERIFY2(group.type() == QDBusMessage::ReplyMessage, qPrintable(group.errorMessage()));
         QCOMPARE(qdbus_cast<QList<int>>(group.arguments().at(0)), QList<int>{9999});
         const QDBusMessage shown = host.call(QStringLiteral("AboutToShowGroup"), {QVariant::fromValue(QList<int>{0, hide, 9999})});
         QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);

@@ -293,8 +293,8 @@ private Q_SLOTS:
         QCOMPARE(m_bar->attachedMenu, std::optional<int>(m_bar->builtMenus.at(1)));
 
         LogCapture log;
-        m_bar->sendEvent(QStringLiteral("right-click"));
-        QCOMPARE(eventLines(log), QStringList{QStringLiteral("eventName: right-click")});
+        m_bar->sendEvent(QStringLiteral("click"));
+        QCOMPARE(eventLines(log), QStringList{QStringLiteral("eventName: click")});
         QCOMPARE(m_bar->calls, QStringList{QStringLiteral("show window")});
 
         // The first menu's entries mean nothing to the second menu.
@@ -318,15 +318,15 @@ private Q_SLOTS:
         QVERIFY(!finished);
 
         // The new status item has no handler yet, and the earlier one no longer gets events.
-        m_bar->sendEvent(QStringLiteral("right-click"));
+        m_bar->sendEvent(QStringLiteral("click"));
         QVERIFY(eventLines(log).isEmpty());
         QVERIFY(!m_bar->calls.contains(QStringLiteral("show window")));
 
         m_bar->held.open();
         QVERIFY(waitForBackgroundWork());
         QVERIFY(finished);
-        m_bar->sendEvent(QStringLiteral("right-click"));
-        QCOMPARE(eventLines(log), QStringList{QStringLiteral("eventName: right-click")});
+        m_bar->sendEvent(QStringLiteral("click"));
+        QCOMPARE(eventLines(log), QStringList{QStringLiteral("eventName: click")});
         QCOMPARE(m_bar->calls.count(QStringLiteral("show window")), 1);
     }
 

@@ -193,7 +193,7 @@ void DBusMenuExporter::Event(int id, const QString &eventId, const QDBusVariant 
     }
 }
 
-QList<int> DBusMenuExporter::EventGroup(const DBusMenuEventList &events)
+QList<int> DBusMenuExporter::EventGroup(const QList<DBusMenuEvent> &events)
 {
     QList<int> idErrors;
     for (const DBusMenuEvent &event : events) {

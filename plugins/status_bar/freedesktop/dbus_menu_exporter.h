@@ -112,7 +112,8 @@ public Q_SLOTS:
     Q_SCRIPTABLE fennory::DBusMenuItemList GetGroupProperties(const QList<int> &ids, const QStringList &propertyNames);
     Q_SCRIPTABLE QDBusVariant GetProperty(int id, const QString &name);
     Q_SCRIPTABLE void Event(int id, const QString &eventId, const QDBusVariant &data, uint timestamp);
-    Q_SCRIPTABLE QList<int> EventGroup(const fennory::DBusMenuEventList &events);
+    // QtDBus finds the types of arguments by name, which a typedef does not have.
+    Q_SCRIPTABLE QList<int> EventGroup(const QList<fennory::DBusMenuEvent> &events);
     Q_SCRIPTABLE bool AboutToShow(int id);
     Q_SCRIPTABLE QList<int> AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors);
 
