@@ -150,9 +150,13 @@ private Q_SLOTS:
             labels.append(action->isSeparator() ? QStringLiteral("--") : action->text());
         QCOMPARE(labels, (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
                                       QStringLiteral("Quit Fennory")}));
+        // Not at the pointer, in the middle of the icon: just below the icon (Qt may shift a
+        // popup opened during a click by a pixel).
         const QRect icon = m_icon->geometry();
-        QCOMPARE(menu->geometry().top(), icon.bottom() + 1);
-        QCOMPARE(menu->geometry().left(), icon.left());
+        QVERIFY2(menu->geometry().top() > icon.bottom() && menu->geometry().top() <= icon.bottom() + 2,
+                 qPrintable(QStringLiteral("menu top %1, icon bottom %2").arg(menu->geometry().top()).arg(icon.bottom())));
+        // Sideways at the icon, as far as the screen's edge lets it.
+        QVERIFY(menu->geometry().left() <= icon.right() && menu->geometry().right() >= icon.left());
         QVERIFY(!m_window.isVisible());
         QCOMPARE(log.count(QStringLiteral("eventName: right-click")), 1);
 
