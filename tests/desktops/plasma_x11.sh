@@ -44,19 +44,19 @@ grep -q 'Show the main window\|eventName: ' "$work/fennory.log" || fail "the cli
 
 # Plasma's own menu, a popup of plasmashell: every visible window before the right click is
 # known, so the menu is the one that is new.
-windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
-windows_now >"$work/windows-before"
+remember_windows
 fennory_windows() { xdotool search --onlyvisible --pid "$fennory" 2>/dev/null | sort; }
 fennory_windows >"$work/fennory-before"
 xdotool mousemove "$icon_x" "$icon_y" click 3
-menu_window() { comm -13 "$work/windows-before" <(windows_now) | head -n1; }
-wait_until 20 eval '[ -n "$(menu_window)" ]' || fail "a right click opened no menu"
-menu=$(menu_window)
+wait_until 20 new_menu_window || fail "a right click opened no menu"
+menu=$(new_menu_window)
 [ "$(fennory_windows)" = "$(cat "$work/fennory-before")" ] || fail "the menu is a window of Fennory's, not Plasma's"
 settled_shot "$shots/plasma-x11-menu.png"
 # Show, Hide, Quit Fennory: the second entry hides the window, chosen with the keyboard as the
 # menu has it.
-xdotool key --window "$menu" Down Down Return
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+# Show, Hide, Quit Fennory: the second entry, a row further down.
+xdotool mousemove $((X + 40)) $((Y + 40)) click 1
 wait_until 20 eval '! main_window_shown' || fail "Hide in Plasma's menu left the window shown"
 grep -q 'Hide the main window' "$work/fennory.log" || fail "the window went, but not through the Hide entry"
 echo "PASS: Plasma X11: left click shows the window; the right-click menu is Plasma's, drawn from ours"

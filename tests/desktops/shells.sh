@@ -40,6 +40,20 @@ registered_items() {
 }
 item_registered() { registered_items | grep -q .; }
 
+# Visible X windows, one id a line; remember_windows keeps them for new_menu_window.
+windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+remember_windows() { windows_now >"$work/windows-before"; }
+# new_menu_window: a window large enough for a menu that was not there at remember_windows
+# (toolkits also map small helper windows, off screen).
+new_menu_window() {
+  local id
+  for id in $(comm -13 "$work/windows-before" <(windows_now)); do
+    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+    [ "${WIDTH:-0}" -ge 50 ] && [ "${HEIGHT:-0}" -ge 40 ] && [ "${X:--1}" -ge 0 ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
 # x11_shot FILE: the whole X screen as it is shown, the compositor's work included.
 x11_shot() {
   "$bin/window_grab" "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' | xargs printf '%d')" "$1" \

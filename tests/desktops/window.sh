@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The built Fennory's main window under real window managers on a private X server.
-#   band WM        under a compositing WM (kwin_x11 or xfwm4): the rows right under the title
+#   band WM        under a compositing WM (xfwm4): the rows right under the title
 #                  bar show the content's own background, not an empty see-through band
 #   fits_screen    on a 1024x600 screen at scale 2 under openbox: the framed window lies inside
 #                  the screen, title bar included
@@ -42,6 +42,10 @@ case $scenario in
       [ "$top" = "$below" ]
     }
     try_times 40 band_matches || fail "the rows under the title bar show [$top], the content's background [$below]"
+    # A picture without the window (a compositor whose output the X server cannot read back)
+    # would agree with itself: the content must differ from the desktop beside the window.
+    outside=$("$bin/screenshot_probe" colour "$shot" 0 $((y + 24)) 16 16)
+    [ "$below" != "$outside" ] || fail "the picture shows no window: [$below] inside and outside"
     echo "PASS: no band under the title bar ($wm), rows [$top]"
     ;;
   fits_screen)

@@ -25,24 +25,24 @@ wait_until 30 item_registered || fail "the item never reached the panel's watche
 
 # The panel runs along the top, 30 high, with our icon first. The panel may place the icon a
 # moment after taking the item, so a click that opens nothing is tried again.
-windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
 fennory_windows() { xdotool search --onlyvisible --pid "$fennory" 2>/dev/null | sort; }
-menu_window() { comm -13 "$work/windows-before" <(windows_now) | head -n1; }
-windows_now >"$work/windows-before"
+remember_windows
 right_click_until_menu() {
   for _ in $(seq 15); do
     xdotool mousemove 12 15 click 3
-    wait_until 2 eval '[ -n "$(menu_window)" ]' && return 0
+    wait_until 2 new_menu_window && return 0
   done
   return 1
 }
 right_click_until_menu || fail "a right click opened no menu"
-menu=$(menu_window)
+menu=$(new_menu_window)
 [ -z "$(fennory_windows)" ] || fail "the menu is a window of Fennory's, not the panel's"
 grep -q 'eventName: ' "$work/fennory.log" && fail "the right click reached Fennory as a click of its own"
 settled_shot "$shots/xfce-menu.png"
-# The panel's own menu (Properties, Remove, ...) would have neither entry.
-xdotool key --window "$menu" Down Return
+# The first entry, Show, clicked where the panel drew it (the panel's own menu of Properties,
+# Remove, ... has no entry that shows our window).
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+xdotool mousemove $((X + 40)) $((Y + 16)) click 1
 wait_until 20 main_window_shown || fail "Show in the panel's menu did not show the window"
 grep -q 'Show the main window' "$work/fennory.log" || fail "the window came, but not through the Show entry"
 echo "PASS: Xfce: the right-click menu is ours, drawn by the panel; Show shows the window"
