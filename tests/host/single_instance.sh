@@ -76,13 +76,14 @@ case $scenario in
     setting true
     start_fennory "$work/fennory.log"
     wait_until 10 window_shows || fail "the application did not show its window"
-    wait_until 20 eval 'total_line | grep -q "about 0 characters"' || fail "About shows [$(total_line)] at the start"
+    # Each look through AT-SPI takes about a second: 40 of them at most.
+    wait_until 2 eval 'total_line | grep -q "about 0 characters"' || fail "About shows [$(total_line)] at the start"
     copy_twice_and_expect "$work/fennory.log" ' twelve chars ' 'twelve chars'
     grep -qx 'total_chars=14' "$settings" || fail "the settings hold $(grep total_chars "$settings")"
     close_main_window
     second_launch "$work/fennory-second.log"
     wait_until 10 window_shows || fail "the second launch did not bring the window back"
-    wait_until 20 eval 'total_line | grep -q "about 14 characters"' || fail "About shows [$(total_line)] after the second launch"
+    wait_until 2 eval 'total_line | grep -q "about 14 characters"' || fail "About shows [$(total_line)] after the second launch"
     ;;
   stale_after_kill)
     setting false
