@@ -24,7 +24,9 @@ WindowOptions mainWindowOptions()
 {
     WindowOptions options;
     options.hiddenTitleBarWithButtons = true;
-    options.size = QSize(640, 395);
+    // 480 high: with GNOME's default font, 11 pt (DejaVu Sans where Cantarell is not installed),
+    // the Settings page needs 472 to show whole; Plasma's 10 pt and Qt's own 9 pt need less.
+    options.size = QSize(640, 480);
     options.center = true;
     options.minimumSize = QSize(640, 371);
     options.backgroundColor = QColor(0, 0, 0, 0);

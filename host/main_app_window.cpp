@@ -38,12 +38,13 @@ void MainAppWindow::setUp(fennory::PluginRegistry &registry)
     // A window that was never resized takes its layout's preferred size when first shown;
     // setting the frame back marks it as chosen, so installing the content changes nothing.
     setGeometry(frame);
-    addToolBar();
+    if (windowKeepsToolBar())
+        addToolBar();
     m_movableByBackground = true;
     setAttribute(Qt::WA_TranslucentBackground, compositorRuns());
     // The hidden title over a transparent title bar, the content running under it and the
     // unified toolbar are AppKit's. X11 has none of them: the window manager keeps its own
-    // decorations rather than a frame drawn by us, and the toolbar is an ordinary bar below them.
+    // decorations rather than a frame drawn by us, and no tool bar under them.
     styleMainWindow(this);
     // Until the application shows it through the window service.
     setVisible(false);

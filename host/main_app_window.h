@@ -32,6 +32,7 @@ public:
     void setWindowService(std::shared_ptr<fennory::WidgetWindowService> service);
 
     BlurryContainerViewController *contentViewController() const { return m_container; }
+    // The empty tool bar, where the platform keeps one (windowKeepsToolBar()); else null.
     QToolBar *toolBar() const { return m_toolBar; }
 
     void setVisible(bool visible) override;

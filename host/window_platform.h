@@ -10,6 +10,11 @@ class QWidget;
 // later finds the window opaque, which is still correct, only plainer.
 bool compositorRuns();
 
+// Whether the window carries its empty tool bar: AppKit merges it into the transparent title bar.
+// Under a window manager's own title bar it would only be an empty band, see-through where a
+// compositor runs.
+bool windowKeepsToolBar();
+
 // The platform's own look for the main window: AppKit's hidden title, transparent title bar
 // and unified toolbar on macOS.
 void styleMainWindow(QWidget *window);

@@ -187,6 +187,18 @@ void AboutScreen::build()
     grey.setColor(QPalette::WindowText, m_theme->secondaryTextColor());
     m_total->setPalette(grey);
     m_total->clear();
+    readTotal();
+}
+
+void AboutScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The figure on screen stays until the new one is read: no blank line in between.
+    readTotal();
+}
+
+void AboutScreen::readTotal()
+{
     spawn(showTotal(this, ++m_build), "reading the cleaned total");
 }
 

@@ -51,10 +51,14 @@ public:
 protected:
     // New colours restyle the description; the total stays as it was read.
     void changeEvent(QEvent *event) override;
+    // Shown with the window or entered from the sidebar: the total may have grown meanwhile.
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Styles the page for the current theme and reads the total again.
     void build();
+    // Reads the total and shows it once read, unless a later read has started by then.
+    void readTotal();
     static QCoro::Task<> showTotal(QPointer<AboutScreen> self, quint64 build);
 
     std::shared_ptr<AppTheme> m_theme;

@@ -52,6 +52,12 @@ bool compositorRuns()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// The window manager's title bar stands alone: the content starts right below it.
+bool windowKeepsToolBar()
+{
+    return false;
+}
+
 // X11 keeps the window manager's decorations: it has no transparent title bar or unified toolbar.
 void styleMainWindow(QWidget *)
 {

@@ -8,6 +8,11 @@ bool compositorRuns()
     return true;
 }
 
+bool windowKeepsToolBar()
+{
+    return true;
+}
+
 void styleMainWindow(QWidget *window)
 {
     mac::styleMainWindow(window);

@@ -4,6 +4,7 @@
 #include "bring_to_front.h"
 #include "core/next_turn.h"
 #include "core/spawn.h"
+#include "screen_fit.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -68,6 +69,8 @@ void WidgetWindowService::apply(const WindowOptions &options)
             target.move(frame.topLeft());
         }
     }
+    // A size chosen for a large screen may not fit a small or highly scaled one.
+    new ScreenFit(target);
     if (options.skipTaskbar)
         target.setWindowFlag(Qt::Tool, *options.skipTaskbar);
 }

@@ -67,6 +67,24 @@ case $scenario in
     copy_twice_and_expect "$work/fennory.log" ' after closing ' 'after closing'
     alive "$fennory" || fail "the program ended"
     ;;
+  total_after_second_launch)
+    # The window's texts as a screen reader reads them: over AT-SPI, on a bus of its own.
+    setsid /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.out" 2>&1 &
+    pids+=($!)
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    total_line() { "$(dirname "${BASH_SOURCE[0]}")/../support/accessible_texts.py" Fennory 2>/dev/null | grep "^We've cleaned about"; }
+    setting true
+    start_fennory "$work/fennory.log"
+    wait_until 10 window_shows || fail "the application did not show its window"
+    # Each look through AT-SPI takes about a second: 40 of them at most.
+    wait_until 2 eval 'total_line | grep -q "about 0 characters"' || fail "About shows [$(total_line)] at the start"
+    copy_twice_and_expect "$work/fennory.log" ' twelve chars ' 'twelve chars'
+    grep -qx 'total_chars=14' "$settings" || fail "the settings hold $(grep total_chars "$settings")"
+    close_main_window
+    second_launch "$work/fennory-second.log"
+    wait_until 10 window_shows || fail "the second launch did not bring the window back"
+    wait_until 2 eval 'total_line | grep -q "about 14 characters"' || fail "About shows [$(total_line)] after the second launch"
+    ;;
   stale_after_kill)
     setting false
     start_fennory "$work/fennory-killed.log"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The main window's set-up on a real X server: the frame it keeps, the visibility it leaves,
-// the plugins it registers, the toolbar in full screen, and the background with and without a
+// the plugins it registers, the content right under the title bar, and the background with and without a
 // compositing manager.
 #include "blurry_container_view_controller.h"
 #include "main_app_window.h"
@@ -28,7 +28,6 @@
 #include "window_utilities/window_utilities.h"
 
 #include <QGuiApplication>
-#include <QToolBar>
 #include <QtTest>
 #include <xcb/xcb.h>
 
@@ -168,18 +167,21 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
     }
 
-    void fullScreenHidesTheToolbar()
+    void contentStartsRightUnderTheWindowManagersTitleBar()
     {
         MainAppWindow window;
         window.setUp(PluginRegistry::instance());
         runTask(platform<WindowService>().show());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.toolBar()->isVisible());
-
+        // No empty bar between the title bar and the content, in full screen or out of it.
+        QVERIFY(!window.toolBar());
+        QCOMPARE(window.contentViewController()->geometry(), window.rect());
         window.showFullScreen();
-        QVERIFY(!window.toolBar()->isVisible());
+        QTRY_VERIFY(window.isFullScreen());
+        QTRY_COMPARE(window.contentViewController()->geometry(), window.rect());
         window.showNormal();
-        QVERIFY(window.toolBar()->isVisible());
+        QTRY_VERIFY(!window.isFullScreen());
+        QTRY_COMPARE(window.contentViewController()->geometry(), window.rect());
     }
 
     void translucentOnlyWithACompositor_data()

@@ -73,7 +73,7 @@ private Q_SLOTS:
         QCOMPARE(totalLine(screen)->text(), expectedLine(figure));
     }
 
-    void figureIsReadAgainOnlyWhenTheAppearanceChanges()
+    void figureIsReadAgainWhenShownAndWhenTheAppearanceChanges()
     {
         m_store->values[QStringLiteral("total_chars")] = qint64(10);
         ProviderContainer container;
@@ -84,13 +84,22 @@ private Q_SLOTS:
         QCOMPARE(totalLine(screen)->text(), expectedLine(QStringLiteral("10")));
         QCOMPARE(totalLine(screen)->palette().color(QPalette::WindowText), QColor(0xFF8E8E93));
 
-        m_store->values[QStringLiteral("total_chars")] = qint64(2500);
-        screen.show();
-        screen.hide();
+        // Cleaned while the page was out of sight, as with the window closed.
+        m_store->values[QStringLiteral("total_chars")] = qint64(289);
         screen.show();
         QVERIFY(waitForBackgroundWork());
-        QCOMPARE(totalLine(screen)->text(), expectedLine(QStringLiteral("10")));
+        QCOMPARE(totalLine(screen)->text(), expectedLine(QStringLiteral("289")));
 
+        // While the page stays on screen the figure stays; hiding alone reads nothing.
+        m_store->values[QStringLiteral("total_chars")] = qint64(1200);
+        screen.hide();
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(totalLine(screen)->text(), expectedLine(QStringLiteral("289")));
+        screen.show();
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(totalLine(screen)->text(), expectedLine(QStringLiteral("1,200")));
+
+        m_store->values[QStringLiteral("total_chars")] = qint64(2500);
         theme->setBrightness(Brightness::Dark);
         QVERIFY(waitForBackgroundWork());
         QCOMPARE(totalLine(screen)->text(), expectedLine(QStringLiteral("2,500")));

@@ -3,6 +3,7 @@
 #include "controllers/page_controller.h"
 #include "controllers/remoteconfig_controller.h"
 #include "core/plugin_registry.h"
+#include "main.h"
 #include "screen_fakes.h"
 #include "screens/about.h"
 #include "screens/home.h"
@@ -15,8 +16,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -415,7 +420,7 @@ private Q_SLOTS:
         QCOMPARE(m_fakes->calls.calls, calls);
     }
 
-    void aboutFigureStaysAcrossPagesAndFollowsTheAppearance()
+    void aboutFigureIsReadAgainWhenThePageIsEntered()
     {
         m_fakes->store->values[preference::totalChars] = qint64(12345);
         HomeWindow window(*m_state, QSize(640, 395));
@@ -424,13 +429,50 @@ private Q_SLOTS:
 
         m_fakes->store->values[preference::totalChars] = qint64(99999);
         QTest::mouseClick(window.item(QStringLiteral("Settings")), Qt::LeftButton);
-        QTest::mouseClick(window.item(QStringLiteral("About")), Qt::LeftButton);
         QVERIFY(waitForBackgroundWork());
         QVERIFY(total->text().contains(QStringLiteral("12,345")));
-
-        auto theme = m_state->read(themeProvider);
-        theme->setBrightness(theme->brightness() == Brightness::Dark ? Brightness::Light : Brightness::Dark);
+        QTest::mouseClick(window.item(QStringLiteral("About")), Qt::LeftButton);
         QTRY_VERIFY(total->text().contains(QStringLiteral("99,999")));
+    }
+
+    // The desktops' default sizes of their default font: Qt's own 9 pt, Plasma's 10 pt and
+    // GNOME's 11 pt; where their own families are not installed, DejaVu Sans, Debian's default,
+    // takes their place at that size, which is wider still.
+    void everySettingsRowFitsTheDefaultSize_data()
+    {
+        QTest::addColumn<qreal>("pointSize");
+        QTest::newRow("Qt, 9 pt") << 9.0;
+        QTest::newRow("Plasma, 10 pt") << 10.0;
+        QTest::newRow("GNOME, 11 pt") << 11.0;
+    }
+
+    void everySettingsRowFitsTheDefaultSize()
+    {
+        QFETCH(qreal, pointSize);
+        const QFont before = QApplication::font();
+        QFont font = before;
+        font.setPointSizeF(pointSize);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+
+        HomeWindow window(*m_state, *mainWindowOptions().size);
+        QTest::mouseClick(window.item(QStringLiteral("Settings")), Qt::LeftButton);
+        HomeWindow::settle();
+        auto *settings = window.home->findChild<SettingsScreen *>();
+        QVERIFY(settings->isVisible());
+        auto *scroll = settings->findChild<QScrollArea *>();
+        QWidget *viewport = scroll->viewport();
+        const QList<QWidget *> rows = settings->findChildren<QWidget *>(QStringLiteral("row"));
+        QCOMPARE(rows.size(), 5);
+        for (QWidget *row : rows) {
+            const QRect shown(row->mapTo(viewport, QPoint(0, 0)), row->size());
+            QVERIFY2(viewport->rect().contains(shown),
+                     qPrintable(QStringLiteral("row at %1, %2 high, in a page area %3 high")
+                                    .arg(shown.top()).arg(shown.height()).arg(viewport->height())));
+        }
+        // Margins included: the page shows whole, with nothing to scroll.
+        QVERIFY2(scroll->verticalScrollBar()->maximum() == 0,
+                 qPrintable(QStringLiteral("%1 more pixels needed").arg(scroll->verticalScrollBar()->maximum())));
     }
 };
 

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The built Fennory in GNOME Shell 43 with the AppIndicator extension: the item registers, the
+# extension takes it into the top bar (it does so only for an item with a menu, and drops one
+# without), the menu the shell draws from our exported menu holds Show, Hide and Quit Fennory,
+# and choosing Quit Fennory in it ends Fennory. The shell's own menu is opened and clicked
+# through its Eval method, as a pointer click on it would.
+# Usage (inside tests/support/with-session dbus): gnome_shell.sh BIN_DIR
+set -euo pipefail
+bin=$1
+work=$FENNORY_TEST_ROOT
+pids=()
+trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
+fail() {
+  echo "FAIL (GNOME Shell): $*"
+  for file in "$work/fennory.log" "$work"/*.out; do [ -f "$file" ] && { echo "--- $file:"; tail -n 20 "$file"; }; done
+  exit 1
+}
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/../support/desktop_session.sh"
+source "$here/shells.sh"
+
+start_gnome_shell
+start_fennory false
+wait_until 30 item_registered || fail "the item never reached the extension's watcher"
+
+# Our button in the top bar: the extension adds an item's button only once the item is ready,
+# which for it means an Id and a menu.
+indicator="Object.entries(imports.ui.main.panel.statusArea)
+  .filter(([key, button]) => key.startsWith('appindicator-') && button && button._indicator
+          && button._indicator.title === 'Fennory').map(([, button]) => button)[0]"
+on_top_bar() { [ "$(gnome_eval "!!($indicator)")" = true ]; }
+wait_until 30 on_top_bar || fail "the extension never put the item on the top bar"
+
+# A pointer of the shell's own seat, moved and clicked at an actor's centre.
+gnome_eval "const {Clutter} = imports.gi;
+  global.fennoryPointer = Clutter.get_default_backend().get_default_seat()
+    .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE); true" >/dev/null \
+  || fail "no virtual pointer in the shell"
+click() {
+  gnome_eval "const {Clutter, GLib} = imports.gi;
+    const actor = $1;
+    const [x, y] = actor.get_transformed_position();
+    const [width, height] = actor.get_transformed_size();
+    const time = GLib.get_monotonic_time();
+    global.fennoryPointer.notify_absolute_motion(time, x + width / 2, y + height / 2);
+    global.fennoryPointer.notify_button(time + 1000, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
+    global.fennoryPointer.notify_button(time + 2000, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
+    true" >/dev/null || fail "could not click"
+}
+
+menu_open() { [ "$(gnome_eval "($indicator).menu.isOpen")" = true ]; }
+# The menu's entries as the shell shows them, one a line; separators as empty lines.
+menu_labels() {
+  gnome_eval "($indicator).menu._getMenuItems().filter(item => item.visible)
+    .map(item => item.label ? item.label.text : '').join('|')" | tr -d '"' | tr '|' '\n'
+}
+menu_built() { menu_labels | grep -qx 'Quit Fennory'; }
+
+click "$indicator"
+wait_until 20 menu_open || fail "a click on the item opened no menu"
+wait_until 20 menu_built || fail "the shell's menu holds [$(menu_labels | tr '\n' ' ')]"
+gnome_shot "$shots/gnome-shell-menu.png"
+labels=$(menu_labels | grep . | tr '\n' ' ')
+[ "$labels" = 'Show Hide Quit Fennory ' ] || fail "the shell's menu holds [$labels]"
+# Still there, well past the moment the extension drops an item it cannot use.
+item_registered || fail "the item left the watcher"
+
+quit_item="($indicator).menu._getMenuItems().find(item => item.label && item.label.text === 'Quit Fennory')"
+click "$quit_item"
+wait_until 20 eval '! fennory_runs' || fail "choosing Quit Fennory in the shell's menu left Fennory running"
+grep -q 'Quit the application.' "$work/fennory.log" || fail "Fennory ended, but not through its Quit entry"
+echo "PASS: GNOME Shell shows the item with Show, Hide and Quit Fennory; Quit ends Fennory"

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// screenshot_probe: answers the desktop tests' questions about screenshots.
+//   colour IMAGE X Y W H      prints the mean colour of the region as "R G B"
+//   changed BEFORE AFTER [X Y W H]
+//                             prints the box "X Y W H" of the pixels that differ (within the
+//                             region, if one is given), or nothing
+#include <QGuiApplication>
+#include <QImage>
+#include <QRect>
+#include <cstdio>
+
+static int usage()
+{
+    std::fprintf(stderr, "usage: screenshot_probe colour IMAGE X Y W H | changed BEFORE AFTER [X Y W H]\n");
+    return 2;
+}
+
+static QImage load(const QString &path)
+{
+    QImage image(path);
+    if (image.isNull())
+        std::fprintf(stderr, "screenshot_probe: cannot read %s\n", qPrintable(path));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+static QRect regionArgument(const QStringList &arguments, int first)
+{
+    return QRect(arguments.at(first).toInt(), arguments.at(first + 1).toInt(), arguments.at(first + 2).toInt(),
+                 arguments.at(first + 3).toInt());
+}
+
+static int meanColour(const QImage &image, const QRect &asked)
+{
+    const QRect region = asked.intersected(image.rect());
+    if (region.isEmpty() || region != asked) {
+        std::fprintf(stderr, "screenshot_probe: the region lies outside the image\n");
+        return 1;
+    }
+    qint64 red = 0, green = 0, blue = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            red += qRed(pixel);
+            green += qGreen(pixel);
+            blue += qBlue(pixel);
+        }
+    const qint64 count = qint64(region.width()) * region.height();
+    std::printf("%lld %lld %lld\n", red / count, green / count, blue / count);
+    return 0;
+}
+
+static int changedBox(const QImage &before, const QImage &after, const QRect &within)
+{
+    if (before.size() != after.size()) {
+        std::fprintf(stderr, "screenshot_probe: the images differ in size\n");
+        return 1;
+    }
+    const QRect region = within.isNull() ? after.rect() : within.intersected(after.rect());
+    QRect box;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    if (!box.isNull())
+        std::printf("%d %d %d %d\n", box.x(), box.y(), box.width(), box.height());
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() == 7 && arguments.at(1) == QLatin1String("colour")) {
+        const QImage image = load(arguments.at(2));
+        if (image.isNull())
+            return 1;
+        return meanColour(image, regionArgument(arguments, 3));
+    }
+    const bool region = arguments.size() == 8;
+    if ((arguments.size() == 4 || region) && arguments.at(1) == QLatin1String("changed")) {
+        const QImage before = load(arguments.at(2));
+        const QImage after = load(arguments.at(3));
+        if (before.isNull() || after.isNull())
+            return 1;
+        return changedBox(before, after, region ? regionArgument(arguments, 4) : QRect());
+    }
+    return usage();
+}
