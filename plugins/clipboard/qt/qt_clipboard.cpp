@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "html_length.h"
+#include "text_only.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -88,6 +89,10 @@ QCoro::Task<std::optional<ClipboardSnapshot>> QtClipboard::read(ClipboardChange 
     }
     if (offersText(formats))
         snapshot.plainText = data->text();
+    QList<QByteArray> types;
+    for (const QString &format : formats)
+        types.append(format.toUtf8());
+    snapshot.textOnly = offersOnlyText(types);
     if (formats.contains(kHtml))
         snapshot.htmlLength = htmlLength(data->data(kHtml));
     co_return snapshot;

@@ -3,10 +3,13 @@
 
 #include "core/debug_log.h"
 #include "html_length.h"
+#include "text_only.h"
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <span>
+#include <vector>
 
 namespace fennory {
 
@@ -22,6 +25,7 @@ XcbSelectionReader::XcbSelectionReader(XcbConnection &connection, qsizetype size
                             "x-kde-passwordManagerHint", "application/x-nspasteboard-concealed-type"};
     for (int i = 0; i < kProperties; ++i)
         names.append("FENNORY_SELECTION_" + QByteArray::number(i));
+    names.append(textOnlyTypes());
     connection.internAtoms(names);
 }
 
@@ -65,6 +69,12 @@ QCoro::Task<std::optional<ClipboardSnapshot>> XcbSelectionReader::read(xcb_times
     if (targetList.outcome != Fetched::Received || targetList.type != XCB_ATOM_ATOM)
         co_return snapshot;
     const std::span<const xcb_atom_t> targets = atomsOf(targetList.value);
+    std::vector<xcb_atom_t> textOnly;
+    for (const QByteArray &name : textOnlyTypes())
+        textOnly.push_back(x.atom(name));
+    snapshot.textOnly = std::all_of(targets.begin(), targets.end(), [&](xcb_atom_t target) {
+        return std::find(textOnly.cbegin(), textOnly.cend(), target) != textOnly.cend();
+    });
 
     if (contains(targets, x.atom("application/x-nspasteboard-concealed-type"))) {
         qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";
