@@ -3,10 +3,14 @@
 // process. The owner runs on a thread with a Wayland connection of its own and stamps the moment
 // it hands each new selection to the compositor; the backend runs on the Qt loop as in Fennory.
 // Prints, for `changes` new selections: report and first read after the owner's set; for
-// `rounds` double copies: the completing copy until our plain text owns the clipboard; and one
-// copy of 16 MiB text + 16 MiB HTML: read time, CPU and peak memory. Figures only.
+// `rounds` double copies: the completing copy until our plain text owns the clipboard; one copy
+// of 16 MiB text + 16 MiB HTML: read time, CPU and peak memory; then, for large texts, one copy
+// and a double copy 300 ms apart (the second from another owner, as the first still serves):
+// read times, whether both were read whole, and the longest the Qt loop went without a turn.
+// Figures only.
 //
 //   data_control_latency [changes] [rounds]      (WAYLAND_DISPLAY: a compositor with data-control)
+#include "core/spawn.h"
 #include "data_control_clipboard.h"
 #include "monotonic_clock.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
@@ -228,6 +232,99 @@ static QCoro::Task<std::optional<Copy>> copyAndRead(Owner &owner, Reports &repor
     co_return Copy{setAt, readAt, std::move(*snapshot->plainText)};
 }
 
+// The longest stretch the Qt loop worked without a turn: a 1 ms timer notes the loop thread's
+// CPU time between its firings. CPU time rather than the clock, so that time the machine gave to
+// other processes (these machines are shared) does not count as ours.
+static long long threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+class LoopStalls : public QObject
+{
+public:
+    LoopStalls()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const long long now = threadCpuNs();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_last = threadCpuNs();
+        m_timer.start(1);
+    }
+    double longestMs() const { return std::max(m_longest, threadCpuNs() - m_last) / 1e6; }
+
+private:
+    QTimer m_timer;
+    long long m_last = 0;
+    long long m_longest = 0;
+};
+
+// Resumes after `ms` on the Qt loop.
+static QCoro::Task<> pause(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await qCoro(&timer, &QTimer::timeout);
+}
+
+// One read left running while the measuring goes on.
+static QCoro::Task<> readInto(DataControlClipboard &clipboard, ClipboardChange change, qsizetype expected,
+                              long long &doneAt, bool &whole)
+{
+    const std::optional<ClipboardSnapshot> snapshot = co_await clipboard.read(change);
+    whole = snapshot && snapshot->plainText && snapshot->plainText->size() == expected;
+    doneAt = monotonicNs();
+}
+
+// A large text copied once, then twice 300 ms apart by two owners; prints one line for each.
+static QCoro::Task<bool> measureLarge(Owner &first, Owner &second, Reports &reports, DataControlClipboard &clipboard,
+                                      qsizetype mebibytes)
+{
+    const qsizetype size = mebibytes << 20;
+    {
+        QByteArray text(size, 'a'); // made before the meter starts: it is not the read's work
+        LoopStalls stalls;
+        const std::optional<Copy> copy = co_await copyAndRead(first, reports, clipboard, std::move(text), {});
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%4lld MiB copy: read %s in %7.1f ms, longest loop stall %6.1f ms, peak RSS %.0f MiB\n",
+                    (long long)mebibytes, copy ? "whole" : "NOT whole", copy ? (copy->readAt - copy->setAt) / 1e6 : 0.0,
+                    stalls.longestMs(), usage.ru_maxrss / 1024.0);
+    }
+    // The copies go as a program's would: the first is read as soon as it is reported, the
+    // second comes 300 ms after the first.
+    QByteArray texts[2] = {QByteArray(size, 'b'), QByteArray(size, 'b')};
+    LoopStalls stalls;
+    long long doneAt[2] = {0, 0};
+    bool whole[2] = {false, false};
+    const bool firstReported = co_await copyAndAwaitReport(first, reports, std::move(texts[0]), {});
+    if (!firstReported)
+        co_return false;
+    const long long firstAt = first.lastSetAt();
+    spawn(readInto(clipboard, reports.latest, size, doneAt[0], whole[0]), "first read");
+    co_await pause(300);
+    const bool secondReported = co_await copyAndAwaitReport(second, reports, std::move(texts[1]), {});
+    if (!secondReported)
+        co_return false;
+    const long long secondAt = second.lastSetAt();
+    spawn(readInto(clipboard, reports.latest, size, doneAt[1], whole[1]), "second read");
+    while (!doneAt[0] || !doneAt[1])
+        co_await pause(20);
+    std::printf("%4lld MiB double copy, %3.0f ms apart: first %s (%7.1f ms), second %s (%7.1f ms), longest loop stall "
+                "%6.1f ms\n",
+                (long long)mebibytes, (secondAt - firstAt) / 1e6, whole[0] ? "whole" : "NOT whole",
+                (doneAt[0] - firstAt) / 1e6, whole[1] ? "whole" : "NOT whole", (doneAt[1] - secondAt) / 1e6,
+                stalls.longestMs());
+    std::fflush(stdout);
+    co_return true;
+}
+
 static int failed(const char *what)
 {
     std::fprintf(stderr, "data_control_latency: %s\n", what);
@@ -289,6 +386,16 @@ static QCoro::Task<int> measure(int changes, int rounds)
                 (copy->readAt - copy->setAt) / 1e6, (ownedAt - copy->setAt) / 1e6, cpuMs() - cpuBefore,
                 usage.ru_maxrss / 1024.0);
     std::fflush(stdout);
+    copy.reset();
+
+    Owner &second = *new Owner;
+    if (!second.connect())
+        co_return failed("the second owner found no compositor");
+    for (const qsizetype mebibytes : {16, 64, 128, 200, 256}) {
+        const bool measured = co_await measureLarge(owner, second, reports, *clipboard, mebibytes);
+        if (!measured)
+            co_return failed("a large copy was not reported");
+    }
     co_return 0;
 }
 

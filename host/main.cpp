@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
     // Decides the platform Qt starts on, so it comes before the display check and the application.
-    fennory::chooseQtPlatform();
+    const fennory::ClipboardRoute clipboardRoute = fennory::chooseQtPlatform();
     if (!displayReachable())
         return 1;
     fennory::installDebugLogHandler();
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     {
         ~PluginsEndFirst() { fennory::PluginRegistry::instance().clear(); }
     } pluginsEndFirst;
-    window.setUp(fennory::PluginRegistry::instance());
+    window.setUp(fennory::PluginRegistry::instance(), clipboardRoute);
     fennory::attachEngineView(window.contentViewController()->engineViewController);
     fennory::spawn(fennory::main(), "main");
     return application.exec();

@@ -29,7 +29,7 @@ MainAppWindow::MainAppWindow(QWidget *parent)
     addAction(quit);
 }
 
-void MainAppWindow::setUp(fennory::PluginRegistry &registry)
+void MainAppWindow::setUp(fennory::PluginRegistry &registry, const fennory::ClipboardRoute &clipboardRoute)
 {
     // Full-screen changes reach changeEvent(): the window is its own delegate for them.
     auto *container = new BlurryContainerViewController;
@@ -48,7 +48,7 @@ void MainAppWindow::setUp(fennory::PluginRegistry &registry)
     styleMainWindow(this);
     // Until the application shows it through the window service.
     setVisible(false);
-    registerPlugins(registry, this);
+    registerPlugins(registry, this, clipboardRoute);
 }
 
 void MainAppWindow::setContentViewController(BlurryContainerViewController *container)

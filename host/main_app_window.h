@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "clipboard_backend.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -24,9 +26,10 @@ class MainAppWindow : public QWidget
 public:
     explicit MainAppWindow(QWidget *parent = nullptr);
 
-    // Builds the window around its content and registers the platform plugins into `registry`.
-    // The frame is what it was before, and the window is left hidden for the application to show.
-    void setUp(fennory::PluginRegistry &registry);
+    // Builds the window around its content and registers the platform plugins into `registry`,
+    // the clipboard's by `clipboardRoute`. The frame is what it was before, and the window is
+    // left hidden for the application to show.
+    void setUp(fennory::PluginRegistry &registry, const fennory::ClipboardRoute &clipboardRoute = {});
 
     // The service whose hidden-at-launch check follows each ordering of the window.
     void setWindowService(std::shared_ptr<fennory::WidgetWindowService> service);

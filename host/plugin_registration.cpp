@@ -24,13 +24,13 @@
 
 using namespace fennory;
 
-void registerPlugins(PluginRegistry &registry, MainAppWindow *mainWindow)
+void registerPlugins(PluginRegistry &registry, MainAppWindow *mainWindow, const ClipboardRoute &clipboardRoute)
 {
     auto windowService = std::make_shared<WidgetWindowService>(mainWindow);
     mainWindow->setWindowService(windowService);
 
     registry.add<SystemColours>(QStringLiteral("system_colours"), std::make_shared<PaletteSystemColours>());
-    const ClipboardBackend clipboard = createClipboardBackend();
+    const ClipboardBackend clipboard = createClipboardBackend(clipboardRoute);
     registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), clipboard.watcher);
     registry.add<AnalyticsClient>(QStringLiteral("analytics"),
                                   std::make_shared<LocalAnalyticsClient>(

@@ -56,14 +56,22 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
     // The text is handed on rather than copied: a large copy is held once, not twice.
     QString plain = std::move(snapshot.plainText).value_or(QString());
     snapshot.plainText.reset();
-    const bool written = co_await platform<RichClipboard>().writePlainText(trimWhiteSpace(std::move(plain)));
-    if (!written) {
-        debugLog(QStringLiteral("!!! Clipboard write did not take effect, not counting it."));
-        co_return false;
+    QString trimmed = trimWhiteSpace(std::move(plain));
+    // Trimming only ever shortens: the same length is the same text.
+    if (snapshot.textOnly && trimmed.size() == length) {
+        // Writing it back would change nothing, and a program that puts the clipboard back after
+        // every change would answer it, and so on without end. No write, so no echo to expect.
+        debugLog(QStringLiteral("!!! Clipboard already holds the plain text, not rewriting it."));
+    } else {
+        const bool written = co_await platform<RichClipboard>().writePlainText(std::move(trimmed));
+        if (!written) {
+            debugLog(QStringLiteral("!!! Clipboard write did not take effect, not counting it."));
+            co_return false;
+        }
+        // The write causes the echo, so its report is expected from now on, also if counting
+        // fails. Set before anything can wait: the count's durable write may finish on a later turn.
+        state.justCleaned = true;
     }
-    // The write causes the echo, so its report is expected from now on, also if counting fails.
-    // Set before anything can wait: the count's durable write may finish on a later turn.
-    state.justCleaned = true;
     spawn(decideNotification(length, copyTries), "notification decision");
 
     if (state.tries <= copyTries) {

@@ -74,7 +74,10 @@ Probe probe(const UnixAddress &target, const QDeadlineTimer &deadline)
         return Probe::unreachable;
     const auto result = [&] {
         if (::connect(socket, reinterpret_cast<const sockaddr *>(&target.address), target.length) != 0) {
-            if (errno != EINPROGRESS && errno != EAGAIN)
+            // On a Unix socket: the bus's queue of connections it has not accepted is full.
+            if (errno == EAGAIN)
+                return Probe::silent;
+            if (errno != EINPROGRESS)
                 return Probe::unreachable;
             if (!waitFor(socket, POLLOUT, deadline))
                 return Probe::silent;

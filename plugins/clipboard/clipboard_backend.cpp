@@ -32,51 +32,46 @@ static Limits limitsFromEnvironment()
     return limits;
 }
 
-// What chooseQtPlatform() found, for the route line.
-enum class QtPlatformChoice { NotAsked, Untouched, XcbThroughXwayland, KeptAsUserSet };
-static QtPlatformChoice s_qtPlatformChoice = QtPlatformChoice::NotAsked;
-// Its answer on data-control, when it asked the compositor; a compositor found without it is not
-// asked again.
-static std::optional<bool> s_dataControlOffered;
-
-void chooseQtPlatform()
+ClipboardRoute chooseQtPlatform()
 {
-    s_qtPlatformChoice = QtPlatformChoice::Untouched;
+    ClipboardRoute route;
+    route.qtPlatform = ClipboardRoute::QtPlatform::Untouched;
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return;
-    s_dataControlOffered = WaylandConnection::compositorOffersDataControl();
-    if (*s_dataControlOffered || !XcbConnection::reachable())
-        return;
+        return route;
+    route.dataControlOffered = WaylandConnection::compositorOffersDataControl();
+    if (*route.dataControlOffered || !XcbConnection::reachable())
+        return route;
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        s_qtPlatformChoice = QtPlatformChoice::KeptAsUserSet;
-        return;
+        route.qtPlatform = ClipboardRoute::QtPlatform::KeptAsUserSet;
+        return route;
     }
     // Connecting has started Xwayland where the compositor starts it on demand (GNOME); Qt on
     // xcb keeps the window and the tray on the same display as the clipboard.
     qputenv("QT_QPA_PLATFORM", "xcb");
-    s_qtPlatformChoice = QtPlatformChoice::XcbThroughXwayland;
+    route.qtPlatform = ClipboardRoute::QtPlatform::XcbThroughXwayland;
+    return route;
 }
 
-static const char *qtPlatformClause()
+static const char *qtPlatformClause(ClipboardRoute::QtPlatform choice)
 {
-    switch (s_qtPlatformChoice) {
-    case QtPlatformChoice::XcbThroughXwayland:
+    switch (choice) {
+    case ClipboardRoute::QtPlatform::XcbThroughXwayland:
         return "; Qt runs on xcb so that the window and tray go through Xwayland as well";
-    case QtPlatformChoice::KeptAsUserSet:
+    case ClipboardRoute::QtPlatform::KeptAsUserSet:
         return "; Qt stays on the platform QT_QPA_PLATFORM names";
-    case QtPlatformChoice::NotAsked:
-    case QtPlatformChoice::Untouched:
+    case ClipboardRoute::QtPlatform::NotAsked:
+    case ClipboardRoute::QtPlatform::Untouched:
         break;
     }
     return "";
 }
 
-ClipboardBackend createClipboardBackend()
+ClipboardBackend createClipboardBackend(const ClipboardRoute &route)
 {
     // Wayland gives the clipboard to background programs only through data-control; where the
     // compositor lacks it, its Xwayland may still (GNOME), which the X11 route covers.
     const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (wayland && s_dataControlOffered.value_or(true)) {
+    if (wayland && route.dataControlOffered.value_or(true)) {
         if (auto dataControl = DataControlClipboard::connect(limitsFromEnvironment<DataControlClipboard::Limits>())) {
             qCInfo(lcPlatform) << "clipboard route: Wayland data-control, which the compositor offers";
             return {dataControl, dataControl};
@@ -86,7 +81,7 @@ ClipboardBackend createClipboardBackend()
         qCInfo(lcPlatform).noquote().nospace()
             << "clipboard route: X11, "
             << (wayland ? "since the Wayland compositor offers no data-control" : "since there is no Wayland display")
-            << qtPlatformClause();
+            << qtPlatformClause(route.qtPlatform);
         return {x11, x11};
     }
     qCWarning(lcPlatform).noquote() << "clipboard route: Qt, since"

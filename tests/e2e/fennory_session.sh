@@ -318,6 +318,27 @@ case $scenario in
     wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
     wait "$fennory" || fail "Fennory exited with status $?"
     ;;
+  retaking_program)
+    # Another program puts the clipboard back, as plain text alone, after every change. A double
+    # copy of text that needs no trimming: one count, and the rewrites end after one round.
+    setting show_main_window=false
+    start_fennory
+    printf 'kept' >"$work/kept.txt"
+    setsid "$bin/data-control-owner" --retake --text "$work/kept.txt" >"$work/retaker.out" 2>&1 &
+    pids+=($!)
+    wait_until 10 grep -q ready "$work/retaker.out" || fail "the re-taking program did not start"
+    copy_twice_and_expect "$log" 'Hello' 'Hello'
+    wait_until 5 stored_is total_chars 5 || fail "total_chars is [$(stored total_chars)], expected 5"
+    # Quiet within a second: nothing is cleaned or taken back over the next one.
+    sleep 1
+    cleanings=$(grep -c 'Cleaning clipboard' "$log")
+    retakes=$(grep -c retook "$work/retaker.out")
+    sleep 1
+    [ "$(grep -c 'Cleaning clipboard' "$log")" -eq "$cleanings" ] || fail "Fennory still rewrites the clipboard"
+    [ "$(grep -c retook "$work/retaker.out")" -eq "$retakes" ] || fail "the other program still takes it back"
+    stored_is total_chars 5 || fail "total_chars grew to [$(stored total_chars)]"
+    grep -qF '!!! Clipboard already holds the plain text, not rewriting it.' "$log" || fail "no write was left out"
+    ;;
   no_clipboard_access)
     # Neither data-control nor X11: said once, in the log and as a notification, and the
     # program goes on running.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The built program's command line and its quit key, from outside: --help, --version, --quit
-# with and without a running instance, an unknown option, no display at all, Qt's offscreen
-# platform, and Ctrl+Q in the window under openbox.
+# with and without a running instance, unknown options, Qt's own options, no display at all,
+# Qt's offscreen platform, and Ctrl+Q in the window under openbox.
 # Usage (inside tests/support/with-session x11+dbus): command_line.sh FENNORY SCENARIO
 set -euo pipefail
 fennory_bin=$1 scenario=$2
@@ -45,9 +45,40 @@ case $scenario in
     grep -qx 'Fennory [0-9][0-9.]* (build [0-9][0-9]*)' "$work/fennory.out" || fail "no version and build"
     ;;
   unknown_option)
-    fennory_says --frobnicate
-    [ "$status" -eq 1 ] || fail "an unknown option ended with $status"
-    grep -q "frobnicate" "$work/fennory.err" || fail "the unknown option was not named"
+    # Refused before any display is opened, each with its own message.
+    while IFS='|' read -r arguments message; do
+      DISPLAY= fennory_says $arguments
+      [ "$status" -eq 1 ] || fail "'$arguments' ended with $status"
+      [ "$(cat "$work/fennory.err")" = "Fennory: $message; see Fennory --help" ] || fail "'$arguments': unexpected message"
+    done <<'CASES'
+--bogus|unknown option --bogus
+-frobnicate|unknown option -frobnicate
+-reverse=yes|unknown option -reverse=yes
+-session|the option -session needs a value
+-platform xcb stray|unexpected argument stray
+CASES
+    ;;
+  qt_options)
+    # Qt's own options reach Qt: a session manager's -session, the platform and the display
+    # named on the command line, in either spelling. The display named wins over DISPLAY.
+    setting false
+    real_display=$DISPLAY
+    while IFS='|' read -r display arguments; do
+      DISPLAY=$display setsid "$fennory_bin" $arguments >"$log" 2>&1 &
+      pids+=($!)
+      fennory=$!
+      wait_until 10 grep -q 'watching the clipboard' "$log" || fail "'$arguments' did not start"
+      grep -q 'clipboard route: X11' "$log" || fail "'$arguments' did not reach the X11 clipboard"
+      kill -TERM "$fennory"
+      wait_until 5 ended || fail "'$arguments': Fennory did not quit on SIGTERM"
+      wait "$fennory" || fail "'$arguments': Fennory exited with status $?"
+    done <<CASES
+$real_display|-session 1234abcd-restored
+$real_display|-platform xcb
+$real_display|--platform xcb --session x
+:9999|-display $real_display
+$real_display|-style=Fusion -reverse -qwindowtitle Fennory
+CASES
     ;;
   quit_none)
     fennory_says --quit

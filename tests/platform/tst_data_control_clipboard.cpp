@@ -136,6 +136,7 @@ private slots:
         QVERIFY(snapshot);
         QCOMPARE(snapshot->plainText, QStringLiteral("  Hello from a browser \u2713\n"));
         QCOMPARE(snapshot->htmlLength, QString::fromUtf8(html).size());
+        QVERIFY(!snapshot->textOnly);
     }
 
     void readsSixteenMebibytesIntact_data()
@@ -163,6 +164,41 @@ private slots:
         QVERIFY(snapshot->plainText->toLatin1() == filled(size));
     }
 
+    // A double copy of a large text: the second copy comes while the first is still being read,
+    // and both are read in full, each a copy of its own.
+    void largeDoubleCopyIsReadTwice()
+    {
+        auto watched = watch();
+        QVERIFY(watched);
+        OtherPrograms others;
+        constexpr qsizetype size = qsizetype(16) << 20;
+        const QStringList copy{"--fill", QString::number(size), "--html", others.file("<b>large</b>")};
+        QVERIFY(others.own(copy));
+        const auto first = watched->nextChange();
+        QVERIFY(first);
+        bool firstDone = false;
+        std::optional<ClipboardSnapshot> firstResult;
+        spawn(readInto(*watched->clipboard, *first, firstResult, firstDone), "first read");
+
+        // Waiting on the process alone leaves the loop still: the first read has taken no more
+        // than a pipe's worth when the second copy is made.
+        QProcess *again = others.startOwner(copy);
+        QVERIFY(again->waitForReadyRead(10000));
+        QCOMPARE(again->readLine().trimmed(), QByteArray("ready"));
+        const auto second = watched->nextChange();
+        QVERIFY(second);
+        const auto secondResult = watched->read(*second);
+        QVERIFY(QTest::qWaitFor([&] { return firstDone; }, 30000));
+
+        const QByteArray expected = filled(size);
+        for (const auto &result : {firstResult, secondResult}) {
+            QVERIFY(result && result->plainText);
+            QCOMPARE(result->plainText->size(), size);
+            QVERIFY(result->plainText->toLatin1() == expected);
+        }
+        QCOMPARE(secondResult->htmlLength, qsizetype(12));
+    }
+
     // An owner that accepts the request and never writes holds neither the loop nor the next copy.
     void ownerThatNeverWritesHoldsNothingUp()
     {
@@ -183,7 +219,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return turns >= 5; }, 5000));
         QVERIFY(!hangingDone);
 
-        QVERIFY(others.own({"--text", others.file("the next copy")}));
+        // Another kind of copy: the older one's read is pointless now.
+        QVERIFY(others.own({"--text", others.file("the next copy"), "--html", others.file("<i>next</i>")}));
         const auto next = watched->nextChange();
         QVERIFY(next);
         const auto snapshot = watched->read(*next);
@@ -239,7 +276,11 @@ private slots:
         const auto foreign = watched->nextChange();
         QVERIFY(foreign);
         QCOMPARE(foreign->origin, ClipboardOrigin::Foreign);
-        QCOMPARE(watched->read(*foreign)->plainText, QStringLiteral("after ours"));
+        const auto after = watched->read(*foreign);
+        QVERIFY(after);
+        QCOMPARE(after->plainText, QStringLiteral("after ours"));
+        // Text and nothing else: writing it back would change nothing.
+        QVERIFY(after->textOnly);
     }
 
     // Another program copies while our write is on its way: whichever the compositor took last,
@@ -364,7 +405,7 @@ private slots:
                  1);
     }
 
-    // Last: it replaces the session's compositor.
+    // The last two replace the session's compositor.
     void survivesTheCompositorRestarting()
     {
         LogCapture log;
@@ -386,6 +427,27 @@ private slots:
         QCOMPARE(watched->read(*change)->plainText, QStringLiteral("after the restart"));
         QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours again"))));
         QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"}), QByteArray("ours again"));
+    }
+
+    // A write still waiting for the compositor's answer when the compositor goes: the writes after
+    // the reconnection work, and nothing of the old connection is touched by them.
+    void writeUnansweredWhenTheCompositorGoes()
+    {
+        LogCapture log;
+        auto watched = watch();
+        QVERIFY(watched);
+        QVERIFY(runCompositor("stop"));
+        // No turn of the loop since the stop: the connection does not know yet, and the write
+        // goes out and waits for an answer that never comes.
+        QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("caught by the stop"))));
+        QVERIFY(runCompositor("start"));
+        QVERIFY(QTest::qWaitFor([&] { return log.count("reconnected to the Wayland compositor") == 1; }, 15000));
+
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("after the reconnection"))));
+        QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"}),
+                 QByteArray("after the reconnection"));
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("and once more"))));
+        QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"}), QByteArray("and once more"));
     }
 };
 

@@ -70,6 +70,13 @@ void FakeRichClipboard::copy(const QString &text, const std::optional<QString> &
     ownedByUs = false;
 }
 
+void FakeRichClipboard::copyTextOnly(const QString &text)
+{
+    content = {text, std::nullopt, true};
+    ++changeId;
+    ownedByUs = false;
+}
+
 void FakeRichClipboard::copyImage()
 {
     content = {};
@@ -106,7 +113,7 @@ QCoro::Task<bool> FakeRichClipboard::writePlainText(QString text)
     if (refuseWrites)
         co_return false;
     writes.append(text);
-    content = {text, std::nullopt};
+    content = {text, std::nullopt, true};
     ++changeId;
     ownedByUs = true;
     if (onWrite)

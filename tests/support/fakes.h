@@ -91,6 +91,8 @@ public:
     // The content a user copy leaves behind.
     void copy(const QString &text, const std::optional<QString> &html = QStringLiteral("<b>rich</b>"));
     void copyImage();
+    // Text and nothing else, as a program that copies plain text leaves it.
+    void copyTextOnly(const QString &text);
     // The report of the latest change, made at `reportedAt`; with `knownOrigin` false, as a
     // platform that cannot tell who owns the clipboard would report it.
     fennory::ClipboardChange latestChange(qint64 reportedAt, bool knownOrigin = true) const;

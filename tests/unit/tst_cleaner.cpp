@@ -23,6 +23,7 @@ static const QString kSameSeries = QStringLiteral("!!! Same clipboard, increasin
 static const QString kNotificationOff = QStringLiteral("notification: false");
 static const QString kSuperseded = QStringLiteral("!!! Clipboard changed again before it was read, ignoring.");
 static const QString kNotWritten = QStringLiteral("!!! Clipboard write did not take effect, not counting it.");
+static const QString kAlreadyPlain = QStringLiteral("!!! Clipboard already holds the plain text, not rewriting it.");
 
 // A named coroutine rather than a capturing lambda: the lambda object would be gone while the
 // coroutine is still suspended.
@@ -178,6 +179,86 @@ private Q_SLOTS:
         QCOMPARE(totalChars(), counted * text.size());
         QCOMPARE(m_analytics->names.size(), counted);
         QCOMPARE(m_notifications->posts.size(), counted);
+    }
+
+    // A write is left out only where it would change nothing: the clipboard offers the text
+    // alone, already trimmed. The copy is counted and notified all the same.
+    void writeLeftOutOnlyWhereNothingWouldChange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("offered"); // besides the text
+        QTest::addColumn<bool>("written");
+        QTest::newRow("plain and trimmed") << QStringLiteral("plain text") << QString() << false;
+        QTest::newRow("plain, untrimmed") << QStringLiteral("plain text\n") << QString() << true;
+        QTest::newRow("trimmed, with HTML") << QStringLiteral("plain text") << QStringLiteral("HTML") << true;
+        // Such as an image, which the reader does not look at.
+        QTest::newRow("trimmed, with another format") << QStringLiteral("plain text") << QStringLiteral("other") << true;
+    }
+
+    void writeLeftOutOnlyWhereNothingWouldChange()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, offered);
+        QFETCH(bool, written);
+        LogCapture log;
+        setNotification(true);
+        for (int i = 0; i < 2; ++i) {
+            m_clock->advanceMilliseconds(100);
+            if (offered.isEmpty())
+                m_clipboard->copyTextOnly(text);
+            else
+                m_clipboard->copy(text, offered == "HTML" ? std::optional(QStringLiteral("<b>plain</b> text")) : std::nullopt);
+            QCOMPARE(report(), true);
+        }
+        QCOMPARE(m_clipboard->writes, written ? QStringList{text.trimmed()} : QStringList());
+        QCOMPARE(log.count(kAlreadyPlain), written ? 0 : 1);
+        // No write, no echo to wait for: the next report is a copy like any other.
+        QCOMPARE(cleanerState().justCleaned, written);
+        QCOMPARE(totalChars(), text.size());
+        QCOMPARE(m_analytics->names, QStringList{QStringLiteral("clipboard_cleaned")});
+        QCOMPARE(m_notifications->posts.size(), 1);
+        QCOMPARE(m_notifications->posts[0].body, QString::number(text.size()) + QStringLiteral(" characters cleaned."));
+        QCOMPARE(cleanerState().timeStamp, m_clock->now);
+    }
+
+    // Another program puts the clipboard back, as plain text, after every change it sees. One
+    // clean gives it one change to answer, and its answer changes nothing more.
+    void programThatPutsTheClipboardBackEndsAfterOneRound_data()
+    {
+        QTest::addColumn<qint64>("copyTries");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("counted");
+        QTest::newRow("2 tries, trimmed text") << qint64(2) << QStringLiteral("Loop text") << qint64(9);
+        QTest::newRow("1 try, trimmed text") << qint64(1) << QStringLiteral("Loop text") << qint64(9);
+        // Its answer is another text than the series' untrimmed one: a new series, one copy.
+        QTest::newRow("2 tries, untrimmed text") << qint64(2) << QStringLiteral(" Loop text\n") << qint64(11);
+    }
+
+    void programThatPutsTheClipboardBackEndsAfterOneRound()
+    {
+        QFETCH(qint64, copyTries);
+        QFETCH(QString, text);
+        QFETCH(qint64, counted);
+        setCopyTries(copyTries);
+        setNotification(true);
+        for (qint64 i = 0; i < copyTries; ++i)
+            QCOMPARE(copy(text), true);
+        QCOMPARE(m_clipboard->writes.size(), 1);
+
+        // Each round: our write's report, then the program's copy of what we wrote. Bounded,
+        // so that a loop shows as too many writes rather than a hang.
+        qsizetype answered = 0;
+        for (int round = 0; round < 20 && m_clipboard->writes.size() > answered; ++round) {
+            answered = m_clipboard->writes.size();
+            QCOMPARE(report(), false);
+            m_clock->advanceMilliseconds(5);
+            m_clipboard->copyTextOnly(m_clipboard->writes.constLast());
+            QCOMPARE(report(), true);
+        }
+        QCOMPARE(m_clipboard->writes, QStringList{text.trimmed()});
+        QCOMPARE(totalChars(), counted);
+        QCOMPARE(m_analytics->names.size(), 1);
+        QCOMPARE(m_notifications->posts.size(), 1);
     }
 
     void seriesWindow_data()

@@ -4,7 +4,7 @@
 // copied something, with no window and no focus.
 //
 //   data-control-owner [--text FILE | --fill BYTES] [--html FILE] [--type MIME FILE]...
-//                      [--secret] [--hang] [--primary] [--as-handed]
+//                      [--secret] [--hang] [--primary] [--as-handed] [--retake]
 //
 // --text offers text/plain;charset=utf-8, text/plain and UTF8_STRING; --fill makes that text
 // BYTES long without a file: byte i is '\n' when i % 64 == 63, else 'a' + i % 26. --html offers
@@ -13,6 +13,10 @@
 // closes it. --primary sets the primary selection instead of the clipboard. --as-handed writes to
 // each request's descriptor as the reader made it, as programs that never look at its flags do
 // (a write that would block ends the transfer), instead of making it blocking first.
+// --retake plays a program that puts the clipboard back after every change, as some clipboard
+// keepers do: whenever another client takes the clipboard with text, it reads that text and
+// takes the clipboard again with it as plain text alone, printing "retook" each time; it runs
+// until it is ended.
 //
 // Prints "ready" once the compositor has taken the selection, then serves requests until
 // another client takes it and exits 0. SIGTERM and SIGINT end it at once, also with status 0.
@@ -43,9 +47,12 @@ static struct content contents[MAX_CONTENTS];
 static int content_count;
 static bool hang;
 static bool as_handed;
+static bool retake;
 static bool cancelled;
 static struct wl_seat *seat;
 static struct zwlr_data_control_manager_v1 *manager;
+static struct wl_display *display;
+static struct zwlr_data_control_device_v1 *device;
 
 static void die(const char *message)
 {
@@ -130,11 +137,110 @@ static void on_send(void *data, struct zwlr_data_control_source_v1 *source, cons
 static void on_cancelled(void *data, struct zwlr_data_control_source_v1 *source)
 {
     (void)data;
-    (void)source;
+    if (retake)
+        zwlr_data_control_source_v1_destroy(source);
     cancelled = true;
 }
 
 static const struct zwlr_data_control_source_v1_listener source_listener = {on_send, on_cancelled};
+
+static void take_selection(void)
+{
+    struct zwlr_data_control_source_v1 *source = zwlr_data_control_manager_v1_create_data_source(manager);
+    zwlr_data_control_source_v1_add_listener(source, &source_listener, NULL);
+    for (int i = 0; i < content_count; ++i)
+        zwlr_data_control_source_v1_offer(source, contents[i].mime_type);
+    cancelled = false;
+    zwlr_data_control_device_v1_set_selection(device, source);
+}
+
+// --retake: whether an offer has plain text, learnt from its types.
+static void on_offer_type(void *data, struct zwlr_data_control_offer_v1 *offer, const char *mime_type)
+{
+    (void)offer;
+    if (strcmp(mime_type, "text/plain;charset=utf-8") == 0)
+        *(bool *)data = true;
+}
+
+static const struct zwlr_data_control_offer_v1_listener offer_listener = {on_offer_type};
+
+static void on_data_offer(void *data, struct zwlr_data_control_device_v1 *device, struct zwlr_data_control_offer_v1 *offer)
+{
+    (void)data;
+    (void)device;
+    zwlr_data_control_offer_v1_add_listener(offer, &offer_listener, calloc(1, sizeof(bool)));
+}
+
+// Reads the offer's text, blocking; the program that copied serves it from its own loop.
+static char *receive_text(struct zwlr_data_control_offer_v1 *offer, size_t *size)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        die("cannot make a pipe");
+    zwlr_data_control_offer_v1_receive(offer, "text/plain;charset=utf-8", fds[1]);
+    wl_display_flush(display);
+    close(fds[1]);
+    size_t capacity = 4096;
+    char *bytes = malloc(capacity);
+    *size = 0;
+    for (;;) {
+        if (*size == capacity && !(bytes = realloc(bytes, capacity *= 2)))
+            die("out of memory");
+        const ssize_t got = read(fds[0], bytes + *size, capacity - *size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        *size += (size_t)got;
+    }
+    close(fds[0]);
+    return bytes;
+}
+
+static void on_selection(void *data, struct zwlr_data_control_device_v1 *device, struct zwlr_data_control_offer_v1 *offer)
+{
+    (void)data;
+    (void)device;
+    if (!offer)
+        return;
+    bool *has_text = zwlr_data_control_offer_v1_get_user_data(offer);
+    // While our source is live, the selection is our own.
+    if (cancelled && *has_text) {
+        size_t size;
+        char *bytes = receive_text(offer, &size);
+        for (int i = 0; i < content_count; ++i)
+            if (i == 0 || contents[i].bytes != contents[0].bytes)
+                free(contents[i].bytes);
+        content_count = 0;
+        add_text(bytes, size);
+        take_selection();
+        printf("retook\n");
+        fflush(stdout);
+    }
+    free(has_text);
+    zwlr_data_control_offer_v1_destroy(offer);
+}
+
+static void on_primary_selection(void *data, struct zwlr_data_control_device_v1 *device,
+                                 struct zwlr_data_control_offer_v1 *offer)
+{
+    (void)data;
+    (void)device;
+    if (offer) {
+        free(zwlr_data_control_offer_v1_get_user_data(offer));
+        zwlr_data_control_offer_v1_destroy(offer);
+    }
+}
+
+static void on_finished(void *data, struct zwlr_data_control_device_v1 *device)
+{
+    (void)data;
+    (void)device;
+    exit(0);
+}
+
+static const struct zwlr_data_control_device_v1_listener device_listener = {on_data_offer, on_selection, on_finished,
+                                                                             on_primary_selection};
 
 static void on_global(void *data, struct wl_registry *registry, uint32_t name, const char *interface, uint32_t version)
 {
@@ -191,9 +297,11 @@ int main(int argc, char **argv)
             primary = true;
         } else if (strcmp(option, "--as-handed") == 0) {
             as_handed = true;
+        } else if (strcmp(option, "--retake") == 0) {
+            retake = true;
         } else {
             die("usage: data-control-owner [--text FILE | --fill BYTES] [--html FILE] [--type MIME FILE]... "
-                "[--secret] [--hang] [--primary] [--as-handed]");
+                "[--secret] [--hang] [--primary] [--as-handed] [--retake]");
         }
     }
     if (secret)
@@ -203,7 +311,7 @@ int main(int argc, char **argv)
     signal(SIGINT, on_signal);
     signal(SIGPIPE, SIG_IGN);
 
-    struct wl_display *display = wl_display_connect(NULL);
+    display = wl_display_connect(NULL);
     if (!display)
         die("no Wayland display");
     struct wl_registry *registry = wl_display_get_registry(display);
@@ -212,21 +320,24 @@ int main(int argc, char **argv)
     if (!manager || !seat)
         die("the compositor offers no data-control");
 
-    struct zwlr_data_control_device_v1 *device = zwlr_data_control_manager_v1_get_data_device(manager, seat);
-    struct zwlr_data_control_source_v1 *source = zwlr_data_control_manager_v1_create_data_source(manager);
-    zwlr_data_control_source_v1_add_listener(source, &source_listener, NULL);
-    for (int i = 0; i < content_count; ++i)
-        zwlr_data_control_source_v1_offer(source, contents[i].mime_type);
-    if (primary)
+    device = zwlr_data_control_manager_v1_get_data_device(manager, seat);
+    if (retake)
+        zwlr_data_control_device_v1_add_listener(device, &device_listener, NULL);
+    if (primary) {
+        struct zwlr_data_control_source_v1 *source = zwlr_data_control_manager_v1_create_data_source(manager);
+        zwlr_data_control_source_v1_add_listener(source, &source_listener, NULL);
+        for (int i = 0; i < content_count; ++i)
+            zwlr_data_control_source_v1_offer(source, contents[i].mime_type);
         zwlr_data_control_device_v1_set_primary_selection(device, source);
-    else
-        zwlr_data_control_device_v1_set_selection(device, source);
+    } else {
+        take_selection();
+    }
     if (wl_display_roundtrip(display) < 0)
         die("the compositor went away");
     printf("ready\n");
     fflush(stdout);
 
-    while (!cancelled && wl_display_dispatch(display) >= 0) {
+    while ((retake || !cancelled) && wl_display_dispatch(display) >= 0) {
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "html_length.h"
+#include "text_only.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -84,6 +85,10 @@ QCoro::Task<std::optional<ClipboardSnapshot>> QtClipboard::read(ClipboardChange 
             co_return snapshot;
         }
     }
+    QList<QByteArray> types;
+    for (const QString &format : formats)
+        types.append(format.toUtf8());
+    snapshot.textOnly = offersOnlyText(types);
     if (const QString html = QString::fromLatin1(kHtmlType); formats.contains(html))
         snapshot.htmlLength = htmlLength(data->data(html));
     co_return snapshot;

@@ -6,6 +6,8 @@
 #include "core/debug_log.h"
 #include "html_length.h"
 #include "pipe_transfer.h"
+#include "text_only.h"
+#include "utf8_text.h"
 #include "wayland_connection.h"
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
@@ -15,6 +17,7 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -22,6 +25,8 @@ namespace fennory {
 
 // What our own write offers: X11 readers and older clients ask for the last two.
 static const QList<QByteArray> kTextTypes{"text/plain;charset=utf-8", "text/plain", "UTF8_STRING"};
+// Ownerships older than the latest whose reads may go on: a double or triple copy.
+static constexpr int kOlderOwnershipsRead = 2;
 
 const zwlr_data_control_device_v1_listener DataControlClipboard::s_deviceListener = {
     .data_offer = [](void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer) {
@@ -113,16 +118,23 @@ void DataControlClipboard::attach(std::unique_ptr<WaylandConnection> connection)
 void DataControlClipboard::detach()
 {
     // Reads under way end as superseded: what they were about is gone with the compositor.
+    // A read may hold the ownership on; its offer goes now, with the connection.
+    if (m_current)
+        m_current->offer.reset();
     m_current.reset();
-    for (PipeReader *read : std::as_const(m_reads))
-        QMetaObject::invokeMethod(read, &PipeReader::giveUp, Qt::QueuedConnection);
+    for (const Read &read : std::as_const(m_reads))
+        QMetaObject::invokeMethod(read.reader, &PipeReader::giveUp, Qt::QueuedConnection);
     if (m_source)
         m_source->confirmation->settle(false);
     m_source.reset();
     qDeleteAll(m_announced);
     m_announced.clear();
+    // Proxies of the connection go with it: a later write must not find them.
     if (m_bindingSync)
         wl_callback_destroy(std::exchange(m_bindingSync, nullptr));
+    if (m_writeSync)
+        wl_callback_destroy(std::exchange(m_writeSync, nullptr));
+    m_currentAwaitsWriteSync = false;
     if (m_device) {
         zwlr_data_control_device_v1_destroy(std::exchange(m_device, nullptr));
     }
@@ -183,13 +195,15 @@ void DataControlClipboard::onDataOffer(zwlr_data_control_offer_v1 *proxy)
 
 void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
 {
-    auto ownership = std::make_unique<Ownership>();
+    auto ownership = std::make_shared<Ownership>();
     ownership->id = ++m_lastId;
     ownership->offer.reset(proxy ? m_announced.take(proxy) : nullptr);
-    // A read under way is about an older ownership now; it ends on the next turn of the loop,
-    // not inside the compositor's event.
-    for (PipeReader *read : std::as_const(m_reads))
-        QMetaObject::invokeMethod(read, &PipeReader::giveUp, Qt::QueuedConnection);
+    if (ownership->offer)
+        ownership->mimeTypes = ownership->offer->mimeTypes;
+    // The protocol ends the previous offer here; what was asked of it is still sent.
+    if (m_current)
+        m_current->offer.reset();
+    giveUpReadsBefore(*ownership);
     m_current = std::move(ownership);
     m_currentAwaitsWriteSync = false;
 
@@ -205,6 +219,28 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
     if (m_source)
         claimCurrent();
     reportCurrent();
+}
+
+void DataControlClipboard::giveUpReadsBefore(const Ownership &newer)
+{
+    // The newer ownership may be the same program copying the same again; anything else (an
+    // empty clipboard, other types) makes it another copy, and the older read pointless. Sorted:
+    // a program may list its types in another order each time.
+    QList<QByteArray> newerTypes = newer.mimeTypes;
+    std::sort(newerTypes.begin(), newerTypes.end());
+    QList<quint64> kept;
+    for (auto read = m_reads.crbegin(); read != m_reads.crend(); ++read) {
+        QList<QByteArray> types = read->mimeTypes;
+        std::sort(types.begin(), types.end());
+        const bool sameCopyAgain = newer.offer && types == newerTypes;
+        if (sameCopyAgain && (kept.contains(read->ownership) || kept.size() < kOlderOwnershipsRead)) {
+            if (!kept.contains(read->ownership))
+                kept.append(read->ownership);
+            continue;
+        }
+        // On the next turn of the loop, not inside the compositor's event.
+        QMetaObject::invokeMethod(read->reader, &PipeReader::giveUp, Qt::QueuedConnection);
+    }
 }
 
 void DataControlClipboard::onWriteSynced()
@@ -249,21 +285,25 @@ void DataControlClipboard::onCancelled(Source *source)
     m_source.reset();
 }
 
-QCoro::Task<PipeReader::Outcome> DataControlClipboard::fetch(quint64 id, const QByteArray &mimeType,
+QCoro::Task<PipeReader::Outcome> DataControlClipboard::fetch(std::shared_ptr<Ownership> ownership, QByteArray mimeType,
                                                              QDeadlineTimer deadline, PipeReader::Sink sink)
 {
+    if (!ownership->offer)
+        co_return PipeReader::Outcome::GivenUp;
     const auto [readEnd, writeEnd] = openPipe();
     if (readEnd < 0)
         co_return PipeReader::Outcome::Failed;
-    zwlr_data_control_offer_v1_receive(m_current->offer->proxy, mimeType.constData(), writeEnd);
+    zwlr_data_control_offer_v1_receive(ownership->offer->proxy, mimeType.constData(), writeEnd);
     m_connection->flush();
     ::close(writeEnd);
 
     PipeReader reader(readEnd, deadline, m_limits.sizeCap, std::move(sink));
-    m_reads.append(&reader);
+    m_reads.append(Read{ownership->id, ownership->mimeTypes, &reader});
     PipeReader::Outcome outcome = co_await reader.finished();
-    m_reads.removeOne(&reader);
-    if (!m_current || m_current->id != id)
+    m_reads.removeIf([&](const Read &read) { return read.reader == &reader; });
+    // A request that reached the compositor after a newer selection had replaced the offer is
+    // closed unanswered, which reads like an empty value: it says nothing about the copy.
+    if (outcome == PipeReader::Outcome::Complete && reader.size() == 0 && ownership != m_current)
         outcome = PipeReader::Outcome::GivenUp;
     co_return outcome;
 }
@@ -272,13 +312,16 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
 {
     if (!m_current || m_current->id != change.id)
         co_return std::nullopt;
-    if (m_current->origin == ClipboardOrigin::Ours)
-        co_return ClipboardSnapshot{QString::fromUtf8(m_current->ourText), std::nullopt};
+    // Held for the whole read: a newer ownership may come meanwhile.
+    const std::shared_ptr<Ownership> ownership = m_current;
+    if (ownership->origin == ClipboardOrigin::Ours)
+        co_return ClipboardSnapshot{QString::fromUtf8(ownership->ourText), std::nullopt, true};
     ClipboardSnapshot snapshot;
-    if (!m_current->offer)
+    if (!ownership->offer)
         co_return snapshot;
 
-    const QList<QByteArray> types = m_current->offer->mimeTypes;
+    const QList<QByteArray> types = ownership->mimeTypes;
+    snapshot.textOnly = offersOnlyText(types);
     const QDeadlineTimer deadline(m_limits.readDeadline);
     // How each outcome other than a complete read ends the read: nothing when superseded,
     // otherwise the content is left alone.
@@ -300,7 +343,7 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
     }
     if (types.contains(kPasswordManagerHint)) {
         QByteArray marker;
-        const auto outcome = co_await fetch(change.id, kPasswordManagerHint, deadline,
+        const auto outcome = co_await fetch(ownership, kPasswordManagerHint, deadline,
                                             [&](QByteArrayView piece) { marker.append(piece.first(std::min<qsizetype>(piece.size(), 64))); });
         if (outcome != PipeReader::Outcome::Complete)
             co_return leftAlone(outcome, "password hint");
@@ -312,20 +355,28 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
 
     const std::optional<TextType> textType = preferredTextType([&](const QByteArray &type) { return types.contains(type); });
     if (textType) {
-        QByteArray text;
-        const auto outcome = co_await fetch(change.id, textType->name, deadline, [&](QByteArrayView piece) { text.append(piece); });
+        // UTF-8 is decoded piece by piece as it comes; X11's Latin-1 STRING, rare here, whole.
+        Utf8Text utf8;
+        QByteArray latin1;
+        const auto outcome = co_await fetch(ownership, textType->name, deadline, [&](QByteArrayView piece) {
+            if (textType->encoding == TextEncoding::Utf8)
+                utf8.add(piece);
+            else
+                latin1.append(piece);
+        });
         if (outcome != PipeReader::Outcome::Complete)
             co_return leftAlone(outcome, "text");
-        snapshot.plainText = decodeText(text, textType->encoding);
+        snapshot.plainText = textType->encoding == TextEncoding::Utf8 ? utf8.take() : decodeText(latin1, textType->encoding);
         if (!snapshot.plainText) {
             qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
             co_return snapshot;
         }
     }
 
-    if (types.contains(kHtmlType)) {
+    // Once a newer ownership has come, the offer can no longer be asked: the text stands alone.
+    if (types.contains(kHtmlType) && ownership->offer) {
         HtmlLengthCounter counter;
-        const auto outcome = co_await fetch(change.id, kHtmlType, deadline, [&](QByteArrayView piece) { counter.add(piece); });
+        const auto outcome = co_await fetch(ownership, kHtmlType, deadline, [&](QByteArrayView piece) { counter.add(piece); });
         if (outcome == PipeReader::Outcome::GivenUp)
             co_return std::nullopt;
         // The text stands on its own; without its HTML only the logged length suffers.

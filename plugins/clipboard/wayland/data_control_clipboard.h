@@ -41,9 +41,11 @@ signals:
 
 // The Wayland clipboard through the data-control protocol, on a connection of our own: it
 // needs no window and no focus. Each selection event of CLIPBOARD (never the primary
-// selection) is one ownership and one report; a read of an older one is superseded, and one
-// under way is given up when a newer one arrives. A selection that arrives while our own
-// source is live is our own write coming back, and is never read through the compositor.
+// selection) is one ownership and one report. A read not yet begun when a newer ownership
+// arrives is superseded; one under way goes on while the newer one may be the same copy made
+// again (the same types on offer), so that a double copy of a large text is two full reads. A
+// selection that arrives while our own source is live is our own write coming back, and is
+// never read through the compositor.
 // When the compositor goes away, this says so once and reconnects with back-off.
 class DataControlClipboard : public QObject, public ClipboardWatcher, public RichClipboard
 {
@@ -90,9 +92,18 @@ private:
     struct Ownership
     {
         quint64 id = 0;
-        std::unique_ptr<Offer> offer; // null: the clipboard is empty, or the content is ours
+        // Null: the clipboard is empty, the content is ours, or a newer ownership has come (the
+        // protocol ends an offer then; requests already sent for it are still answered).
+        std::unique_ptr<Offer> offer;
+        QList<QByteArray> mimeTypes;
         ClipboardOrigin origin = ClipboardOrigin::Foreign;
         QByteArray ourText;
+    };
+    struct Read
+    {
+        quint64 ownership;
+        QList<QByteArray> mimeTypes;
+        PipeReader *reader;
     };
 
     DataControlClipboard(std::unique_ptr<WaylandConnection> connection, Limits limits);
@@ -107,12 +118,15 @@ private:
 
     void onDataOffer(zwlr_data_control_offer_v1 *offer);
     void onSelection(zwlr_data_control_offer_v1 *offer);
+    // Gives up the reads a newer ownership makes pointless: those of other types on offer, and
+    // all but the few latest ownerships'.
+    void giveUpReadsBefore(const Ownership &newer);
     void onSend(Source *source, const char *mimeType, int fd);
     void onCancelled(Source *source);
-    // Asks the current offer for `mimeType` and reads it into `sink`; GivenUp when the
-    // ownership `id` was superseded meanwhile.
-    QCoro::Task<PipeReader::Outcome> fetch(quint64 id, const QByteArray &mimeType, QDeadlineTimer deadline,
-                                           PipeReader::Sink sink);
+    // Asks `ownership`'s offer for `mimeType` and reads it into `sink`; GivenUp when the
+    // ownership was superseded before the request went out, or its read was given up.
+    QCoro::Task<PipeReader::Outcome> fetch(std::shared_ptr<Ownership> ownership, QByteArray mimeType,
+                                           QDeadlineTimer deadline, PipeReader::Sink sink);
 
     static const ::zwlr_data_control_device_v1_listener s_deviceListener;
     static const ::zwlr_data_control_offer_v1_listener s_offerListener;
@@ -122,9 +136,9 @@ private:
     std::unique_ptr<WaylandConnection> m_connection;
     zwlr_data_control_device_v1 *m_device = nullptr;
     QHash<zwlr_data_control_offer_v1 *, Offer *> m_announced; // offers not yet named by a selection
-    std::unique_ptr<Ownership> m_current;
+    std::shared_ptr<Ownership> m_current; // reads of it hold it on after a newer one came
     std::unique_ptr<Source> m_source; // live while it holds the clipboard
-    QList<PipeReader *> m_reads;
+    QList<Read> m_reads;
     ClipboardListeners m_listeners;
     bool m_started = false;
     wl_callback *m_bindingSync = nullptr; // until it is answered, selections are the clipboard as found

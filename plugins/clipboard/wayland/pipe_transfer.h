@@ -29,6 +29,7 @@ public:
     ~PipeReader() override;
 
     Outcome outcome() const { return m_outcome; }
+    qsizetype size() const { return m_size; } // bytes read so far
     void giveUp() { finish(Outcome::GivenUp); }
 
     // The outcome, once the read has ended.

@@ -4,8 +4,11 @@
 #include "core/debug_log.h"
 #include "content_policy.h"
 #include "html_length.h"
+#include "text_only.h"
 
+#include <algorithm>
 #include <span>
+#include <vector>
 
 namespace fennory {
 
@@ -31,6 +34,7 @@ XcbSelectionReader::XcbSelectionReader(XcbConnection &connection, qsizetype size
         names.append(type.name);
     for (int i = 0; i < kProperties; ++i)
         names.append(propertyName(i));
+    names.append(textOnlyTypes());
     connection.internAtoms(names);
     for (int i = 0; i < kProperties; ++i)
         m_properties.append({connection.atom(propertyName(i)), QDeadlineTimer(0)});
@@ -84,6 +88,12 @@ QCoro::Task<XcbSelectionReader::Result> XcbSelectionReader::read(xcb_timestamp_t
     if (targetList.outcome != Fetched::Received || targetList.type != XCB_ATOM_ATOM)
         co_return Result{snapshot, false};
     const std::span<const xcb_atom_t> targets = atomsOf(targetList.value);
+    std::vector<xcb_atom_t> textOnly;
+    for (const QByteArray &name : textOnlyTypes())
+        textOnly.push_back(x.atom(name));
+    snapshot.textOnly = std::all_of(targets.begin(), targets.end(), [&](xcb_atom_t target) {
+        return std::find(textOnly.cbegin(), textOnly.cend(), target) != textOnly.cend();
+    });
 
     if (contains(targets, x.atom(kConcealedType))) {
         qCInfo(lcPlatform) << "clipboard content is marked secret; leaving it alone";

@@ -16,6 +16,9 @@ struct ClipboardSnapshot
 {
     std::optional<QString> plainText;
     std::optional<qsizetype> htmlLength;
+    // The clipboard offers its text and nothing else (no HTML, image or other format): writing
+    // that text back, already trimmed, would change nothing. False where a backend cannot tell.
+    bool textOnly = false;
 };
 
 class RichClipboard
