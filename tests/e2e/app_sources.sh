@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# End to end: the built Fennory with real applications as the copy source, driven by the keys a
+# user presses. Each application shows a formatted text, TEXT_A, and another one, TEXT_B; the run
+# copies TEXT_A once (left alone, its rich copy untouched), then TEXT_B (A then B: nothing
+# cleaned), then TEXT_A twice at a person's pace (cleaned: plain trimmed text only), and for our
+# own programs TEXT_A twice as fast as a key macro types (cleaned as well).
+# On X11 the applications run under openbox and get keys from xdotool; on Wayland (headless sway)
+# from wtype.
+# Usage (inside tests/support/with-session x11+dbus or wayland+dbus): app_sources.sh BIN_DIR APP
+#   APP: qt, gtk, chromium or firefox (X11); gtk or chromium (Wayland).
+set -euo pipefail
+bin=$1 app=$2
+owner_dir=$bin
+work=$FENNORY_TEST_ROOT
+settings=$XDG_CONFIG_HOME/fennory/settings.ini
+log=$work/fennory.log
+pids=()
+trap 'exec 7>&- 2>/dev/null || true; for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
+
+fail() {
+  echo "FAIL ($app): $*"
+  for file in "$work"/*.out; do [ -f "$file" ] && { echo "--- $file:"; tail -n 30 "$file"; }; done
+  echo "--- Fennory's log:"; cat "$log" 2>/dev/null || true
+  exit 1
+}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
+started=$SECONDS
+step() { echo "$(( SECONDS - started )) s: $*"; }
+
+# in_background OUTPUT PROGRAM ARGS...: a program in a process group of its own, ended at exit.
+in_background() {
+  local out=$1; shift
+  setsid "$@" >"$out" 2>&1 </dev/null &
+  pids+=($!)
+}
+
+# Keys go to whatever window has focus, as a person's do.
+if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  # press_paced MS KEY...: each KEY a character or ctrl+CHARACTER, MS milliseconds apart, from
+  # one virtual keyboard.
+  press_paced() {
+    local delay=$1 key keys=(); shift
+    for key in "$@"; do
+      [ ${#keys[@]} -eq 0 ] || keys+=(-s "$delay")
+      case $key in
+        ctrl+*) keys+=(-M ctrl "${key#ctrl+}" -m ctrl) ;;
+        *) keys+=("$key") ;;
+      esac
+    done
+    wtype "${keys[@]}"
+  }
+  press() { press_paced 0 "$@"; }
+else
+  press() { xdotool key --clearmodifiers "$@"; }
+  press_paced() { local delay=$1; shift; xdotool key --clearmodifiers --delay "$delay" "$@"; }
+fi
+
+# Targets that carry the text itself or describe the offer: all that may be left after a clean.
+plain_targets='^(TIMESTAMP|TARGETS|MULTIPLE|SAVE_TARGETS|UTF8_STRING|STRING|TEXT|COMPOUND_TEXT|text/plain|text/plain;charset=utf-8)$'
+rich_targets() { targets | grep -Evx "$plain_targets" || true; }
+cleanings() { grep -c 'Cleaning clipboard' "$log" || true; }
+stored_is() { [ "$(sed -n "s/^$1=//p" "$settings")" = "$2" ]; }
+# trimmed FILE: the file's text without the white space around it.
+trimmed() { python3 -c 'import sys; sys.stdout.write(open(sys.argv[1], encoding="utf-8").read().strip())' "$1"; }
+# length FILE: the file's text in UTF-16 code units.
+length() { python3 -c 'import sys; print(len(open(sys.argv[1], encoding="utf-8").read().encode("utf-16-le")) // 2)' "$1"; }
+
+# The page the browsers show: TEXT_A is the whole page (select all); key 2 selects the second
+# paragraph alone, TEXT_B. The first keeps the spaces around it, so that trimming shows.
+write_page() {
+  mkdir -p "$work/page"
+  cat >"$work/page/index.html" <<'PAGE'
+<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>copy-source</title></head>
+<body>
+<p id="first" style="white-space: pre">  Fennory keeps <b>bold text</b> and <a href="https://example.org/">a link</a>  </p>
+<p id="second">Another paragraph</p>
+<script>
+document.addEventListener('keydown', (event) => {
+  if (event.key === '2') window.getSelection().selectAllChildren(document.getElementById('second'));
+});
+</script>
+</body></html>
+PAGE
+}
+
+# copied_count: how many copies our own programs have said they made.
+copied_count() { grep -c '^copied' "$work/app.out" || true; }
+copied_more_than() { [ "$(copied_count)" -gt "$1" ]; }
+# tell COMMAND ANSWER: a command to our program on fd 7, waiting for its answer.
+tell() {
+  local before
+  before=$(grep -c "^$2" "$work/app.out" || true)
+  echo "$1" >&7
+  wait_until 10 bash -c "[ \"\$(grep -c '^$2' '$work/app.out')\" -gt $before ]" || fail "the program did not answer '$2'"
+}
+
+# Per application: start_app, select_a and select_b (make TEXT_A or TEXT_B the selection), and
+# own_program (set for our programs, which report their copies).
+own_program=
+case $app in
+  qt|gtk)
+    own_program=1
+    mkfifo "$work/app.in"
+    if [ "$app" = qt ]; then
+      start_app() { in_background "$work/app.out" "$bin/qt-copier" <"$work/app.in"; }
+      select_a() { tell "html <p style=\"white-space: pre\">  Qt keeps <b>bold text</b> and <a href=\"https://example.org/\">a link</a>  </p>" shown; }
+      select_b() { tell "html <p>Another <i>paragraph</i></p>" shown; }
+    else
+      start_app() { in_background "$work/app.out" "$bin/gtk-copier" <"$work/app.in"; }
+      select_a() { tell "show   GTK keeps bold text  " shown; }
+      select_b() { tell "show Another paragraph" shown; }
+    fi
+    ;;
+  chromium)
+    write_page
+    browser=(chromium --no-sandbox --no-first-run --no-default-browser-check --disable-background-networking
+             --disable-component-update --disable-sync --disable-gpu --password-store=basic
+             --user-data-dir="$work/chromium" --window-size=800,600)
+    [ -z "${WAYLAND_DISPLAY:-}" ] || browser+=(--ozone-platform=wayland)
+    start_app() { in_background "$work/app.out" "${browser[@]}" "file://$work/page/index.html"; }
+    select_a() { press ctrl+a; }
+    select_b() { press 2; }
+    ;;
+  firefox)
+    write_page
+    mkdir -p "$work/firefox"
+    # A fresh profile that shows the page and nothing else: no first-run pages, no updates, no
+    # reports.
+    cat >"$work/firefox/user.js" <<'PREFS'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("startup.homepage_welcome_url", "");
+user_pref("startup.homepage_welcome_url.additional", "");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("datareporting.healthreport.uploadEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.enabled", false);
+user_pref("browser.sessionstore.resume_from_crash", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("browser.safebrowsing.update.enabled", false);
+PREFS
+    start_app() { in_background "$work/app.out" firefox-esr --no-remote --profile "$work/firefox" "file://$work/page/index.html"; }
+    select_a() { press ctrl+a; }
+    select_b() { press 2; }
+    ;;
+  *)
+    fail "unknown application"
+    ;;
+esac
+
+# copy_once: one Ctrl+C, seen by Fennory.
+copy_once() {
+  local before
+  before=$(examined "$log")
+  press ctrl+c
+  wait_until 20 examined_more_than "$log" "$before" || fail "the copy was not examined"
+}
+
+# ---- The session: a window manager on X11, Fennory, the application with focus.
+if [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  in_background "$work/openbox.out" openbox --sm-disable
+  wait_until 10 xdotool get_num_desktops >/dev/null || fail "openbox did not start"
+fi
+mkdir -p "$(dirname "$settings")"
+printf '[General]\nshow_main_window=false\n' >"$settings"
+start_fennory_program "$bin/Fennory" "$log"
+step "Fennory watches the clipboard"
+
+start_app
+[ -z "$own_program" ] || exec 7>"$work/app.in"
+if [ -n "$own_program" ]; then
+  wait_until 30 grep -q '^ready' "$work/app.out" || fail "the $app program got no focus"
+elif [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  wait_until 60 xdotool search --onlyvisible --name '^copy-source' >"$work/window.out" || fail "$app showed no page"
+  xdotool windowactivate --sync "$(head -n1 "$work/window.out")"
+else
+  # sway focuses a new window; the page has loaded once the browser took its title.
+  wait_until 60 bash -c "swaymsg -s \"\$(ls $FENNORY_COMPOSITOR_DIR/run/sway-ipc.*.sock)\" -t get_tree | grep -q '\"name\": \"copy-source'" \
+    || fail "$app showed no page"
+fi
+step "$app is up"
+
+# ---- One copy of TEXT_A: left alone, with the application's own formats.
+select_a
+copy_once
+has_html || fail "a single copy lost its HTML: $(targets | tr '\n' ' ')"
+clipboard_text >"$work/text_a.raw"
+grep -q 'bold text' "$work/text_a.raw" || fail "the application offered [$(cat "$work/text_a.raw")]"
+[ "$(trimmed "$work/text_a.raw")" != "$(cat "$work/text_a.raw")" ] || fail "TEXT_A has no white space to trim"
+step "one copy left alone"
+
+# ---- Then TEXT_B: A then B is no double copy.
+select_b
+copy_once
+has_html || fail "the copy of B lost its HTML: $(targets | tr '\n' ' ')"
+[ "$(cleanings)" -eq 0 ] || fail "A then B was cleaned"
+step "A then B left alone"
+
+# ---- TEXT_A twice, a person's double press: cleaned, once.
+select_a
+press_paced 150 ctrl+c ctrl+c
+wait_until 10 plain_only || fail "the double copy was not cleaned: the clipboard offers $(targets | tr '\n' ' ')"
+[ -z "$(rich_targets)" ] || fail "after the clean the clipboard still offers $(rich_targets | tr '\n' ' ')"
+[ "$(clipboard_text)" = "$(trimmed "$work/text_a.raw")" ] || fail "the clipboard holds [$(clipboard_text)]"
+wait_until 5 stored_is total_chars "$(length "$work/text_a.raw")" \
+  || fail "total_chars is not the length of [$(cat "$work/text_a.raw")]: $(cat "$settings")"
+[ "$(cleanings)" -eq 1 ] || fail "the double copy was cleaned $(cleanings) times"
+step "double copy cleaned"
+
+# ---- Our programs: TEXT_B twice, as fast as a macro key types (12 ms apart).
+if [ -n "$own_program" ]; then
+  select_b
+  before=$(copied_count)
+  press_paced 12 ctrl+c ctrl+c
+  wait_until 5 copied_more_than $((before + 1)) || fail "the program did not copy twice"
+  wait_until 10 plain_only || fail "the fast double copy was not cleaned: the clipboard offers $(targets | tr '\n' ' ')"
+  [ "$(clipboard_text)" = "Another paragraph" ] || fail "the clipboard holds [$(clipboard_text)]"
+  [ "$(cleanings)" -eq 2 ] || fail "the fast double copy was cleaned $(( $(cleanings) - 1 )) times"
+  step "fast double copy cleaned"
+fi
+echo "PASS ($app)"
