@@ -4,11 +4,12 @@
 # user presses. Each application shows a formatted text, TEXT_A, and another one, TEXT_B; the run
 # copies TEXT_A once (left alone, its rich copy untouched), then TEXT_B (A then B: nothing
 # cleaned), then TEXT_A twice at a person's pace (cleaned: plain trimmed text only), and for our
-# own programs TEXT_A twice as fast as a key macro types (cleaned as well).
+# own programs TEXT_A twice as fast as a key macro types (cleaned as well). A terminal offers
+# plain text only; the rest is the same.
 # On X11 the applications run under openbox and get keys from xdotool; on Wayland (headless sway)
 # from wtype.
 # Usage (inside tests/support/with-session x11+dbus or wayland+dbus): app_sources.sh BIN_DIR APP
-#   APP: qt, gtk, chromium or firefox (X11); gtk or chromium (Wayland).
+#   APP: qt, gtk, chromium, firefox or terminal (X11); gtk or chromium (Wayland).
 set -euo pipefail
 bin=$1 app=$2
 owner_dir=$bin
@@ -38,14 +39,16 @@ in_background() {
 # Keys go to whatever window has focus, as a person's do.
 if [ -n "${WAYLAND_DISPLAY:-}" ]; then
   # press_paced MS KEY...: each KEY a character or ctrl+CHARACTER, MS milliseconds apart, from
-  # one virtual keyboard.
+  # one virtual keyboard. Every keymap wtype uploads puts the keys we use on the same key codes
+  # (the leading releases come first), since GTK matches its shortcuts against the key codes of
+  # the first keymap it saw.
   press_paced() {
-    local delay=$1 key keys=(); shift
+    local delay=$1 key keys=(-p c -p a -p 2); shift
     for key in "$@"; do
-      [ ${#keys[@]} -eq 0 ] || keys+=(-s "$delay")
+      [ ${#keys[@]} -eq 6 ] || keys+=(-s "$delay")
       case $key in
-        ctrl+*) keys+=(-M ctrl "${key#ctrl+}" -m ctrl) ;;
-        *) keys+=("$key") ;;
+        ctrl+*) keys+=(-M ctrl -k "${key#ctrl+}" -m ctrl) ;;
+        *) keys+=(-k "$key") ;;
       esac
     done
     wtype "${keys[@]}"
@@ -96,9 +99,10 @@ tell() {
   wait_until 10 bash -c "[ \"\$(grep -c '^$2' '$work/app.out')\" -gt $before ]" || fail "the program did not answer '$2'"
 }
 
-# Per application: start_app, select_a and select_b (make TEXT_A or TEXT_B the selection), and
-# own_program (set for our programs, which report their copies).
-own_program=
+# Per application: start_app, select_a and select_b (make TEXT_A or TEXT_B the selection),
+# copy_key, own_program (set for our programs, which report their copies) and rich (set where a
+# copy offers HTML).
+own_program= rich=1 copy_key=ctrl+c
 case $app in
   qt|gtk)
     own_program=1
@@ -146,16 +150,39 @@ PREFS
     select_a() { press ctrl+a; }
     select_b() { press 2; }
     ;;
+  terminal)
+    # xfce4-terminal shows what it is sent on fd 7 ("NAME|TEXT"): the screen cleared, TEXT, and
+    # the window's title set to NAME once TEXT is on the screen.
+    rich= copy_key=ctrl+shift+c
+    mkfifo "$work/terminal.in"
+    start_app() {
+      in_background "$work/app.out" xfce4-terminal --disable-server --title=copy-source --geometry=60x10 -x sh -c '
+        exec 3<"$1"
+        while IFS= read -r line <&3; do printf "\033[H\033[2J%s\033]2;%s\007" "${line#*|}" "${line%%|*}"; done' sh "$work/terminal.in"
+      exec 7>"$work/terminal.in"
+    }
+    # shows NAME TEXT: TEXT on the terminal's screen, then all of it selected.
+    shows() {
+      echo "$1|$2" >&7
+      wait_until 10 xdotool search --onlyvisible --name "^$1\$" >/dev/null || fail "the terminal did not show $1"
+      press ctrl+shift+a
+    }
+    select_a() { shows copy-source-a "  Terminal keeps this text  "; }
+    select_b() { shows copy-source-b "Another line"; }
+    ;;
   *)
     fail "unknown application"
     ;;
 esac
 
+# holds_trimmed_a: the clipboard holds TEXT_A trimmed, as plain text.
+holds_trimmed_a() { plain_only && [ "$(clipboard_text)" = "$(trimmed "$work/text_a.raw")" ]; }
+
 # copy_once: one Ctrl+C, seen by Fennory.
 copy_once() {
   local before
   before=$(examined "$log")
-  press ctrl+c
+  press "$copy_key"
   wait_until 20 examined_more_than "$log" "$before" || fail "the copy was not examined"
 }
 
@@ -186,7 +213,8 @@ step "$app is up"
 # ---- One copy of TEXT_A: left alone, with the application's own formats.
 select_a
 copy_once
-has_html || fail "a single copy lost its HTML: $(targets | tr '\n' ' ')"
+[ -z "$rich" ] || has_html || fail "a single copy lost its HTML: $(targets | tr '\n' ' ')"
+[ "$(cleanings)" -eq 0 ] || fail "a single copy was cleaned"
 clipboard_text >"$work/text_a.raw"
 grep -q 'bold text' "$work/text_a.raw" || fail "the application offered [$(cat "$work/text_a.raw")]"
 [ "$(trimmed "$work/text_a.raw")" != "$(cat "$work/text_a.raw")" ] || fail "TEXT_A has no white space to trim"
@@ -195,16 +223,15 @@ step "one copy left alone"
 # ---- Then TEXT_B: A then B is no double copy.
 select_b
 copy_once
-has_html || fail "the copy of B lost its HTML: $(targets | tr '\n' ' ')"
+[ -z "$rich" ] || has_html || fail "the copy of B lost its HTML: $(targets | tr '\n' ' ')"
 [ "$(cleanings)" -eq 0 ] || fail "A then B was cleaned"
 step "A then B left alone"
 
 # ---- TEXT_A twice, a person's double press: cleaned, once.
 select_a
-press_paced 150 ctrl+c ctrl+c
-wait_until 10 plain_only || fail "the double copy was not cleaned: the clipboard offers $(targets | tr '\n' ' ')"
+press_paced 150 "$copy_key" "$copy_key"
+wait_until 10 holds_trimmed_a || fail "the double copy was not cleaned: the clipboard offers $(targets | tr '\n' ' ')"
 [ -z "$(rich_targets)" ] || fail "after the clean the clipboard still offers $(rich_targets | tr '\n' ' ')"
-[ "$(clipboard_text)" = "$(trimmed "$work/text_a.raw")" ] || fail "the clipboard holds [$(clipboard_text)]"
 wait_until 5 stored_is total_chars "$(length "$work/text_a.raw")" \
   || fail "total_chars is not the length of [$(cat "$work/text_a.raw")]: $(cat "$settings")"
 [ "$(cleanings)" -eq 1 ] || fail "the double copy was cleaned $(cleanings) times"
