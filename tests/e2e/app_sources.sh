@@ -30,9 +30,10 @@ started=$SECONDS
 step() { echo "$(( SECONDS - started )) s: $*"; }
 
 # in_background OUTPUT PROGRAM ARGS...: a program in a process group of its own, ended at exit.
+# It keeps the caller's standard input (a background command would otherwise read /dev/null).
 in_background() {
   local out=$1; shift
-  setsid "$@" >"$out" 2>&1 </dev/null &
+  setsid "$@" <&0 >"$out" 2>&1 &
   pids+=($!)
 }
 
@@ -65,9 +66,14 @@ rich_targets() { targets | grep -Evx "$plain_targets" || true; }
 cleanings() { grep -c 'Cleaning clipboard' "$log" || true; }
 stored_is() { [ "$(sed -n "s/^$1=//p" "$settings")" = "$2" ]; }
 # trimmed FILE: the file's text without the white space around it.
-trimmed() { python3 -c 'import sys; sys.stdout.write(open(sys.argv[1], encoding="utf-8").read().strip())' "$1"; }
-# length FILE: the file's text in UTF-16 code units.
-length() { python3 -c 'import sys; print(len(open(sys.argv[1], encoding="utf-8").read().encode("utf-16-le")) // 2)' "$1"; }
+trimmed() {
+  local text
+  text=$(cat "$1")
+  text=${text#"${text%%[![:space:]]*}"}
+  printf '%s' "${text%"${text##*[![:space:]]}"}"
+}
+# length FILE: the file's text in characters (UTF-16 code units for the texts used here).
+length() { LC_ALL=C.UTF-8 wc -m <"$1"; }
 
 # The page the browsers show: TEXT_A is the whole page (select all); key 2 selects the second
 # paragraph alone, TEXT_B. The first keeps the spaces around it, so that trimming shows.
@@ -152,19 +158,21 @@ PREFS
     ;;
   terminal)
     # xfce4-terminal shows what it is sent on fd 7 ("NAME|TEXT"): the screen cleared, TEXT, and
-    # the window's title set to NAME once TEXT is on the screen.
+    # the window's title set to NAME once TEXT is on the screen (a title given on its command
+    # line would stay).
     rich= copy_key=ctrl+shift+c
     mkfifo "$work/terminal.in"
     start_app() {
-      in_background "$work/app.out" xfce4-terminal --disable-server --title=copy-source --geometry=60x10 -x sh -c '
+      in_background "$work/app.out" xfce4-terminal --disable-server --geometry=60x10 -x sh -c '
         exec 3<"$1"
         while IFS= read -r line <&3; do printf "\033[H\033[2J%s\033]2;%s\007" "${line#*|}" "${line%%|*}"; done' sh "$work/terminal.in"
-      exec 7>"$work/terminal.in"
+      exec 7<>"$work/terminal.in"
+      echo "copy-source|" >&7
     }
     # shows NAME TEXT: TEXT on the terminal's screen, then all of it selected.
     shows() {
       echo "$1|$2" >&7
-      wait_until 10 xdotool search --onlyvisible --name "^$1\$" >/dev/null || fail "the terminal did not show $1"
+      wait_until 10 xdotool search --onlyvisible --name "$1\$" >/dev/null || fail "the terminal did not show $1"
       press ctrl+shift+a
     }
     select_a() { shows copy-source-a "  Terminal keeps this text  "; }
@@ -175,8 +183,8 @@ PREFS
     ;;
 esac
 
-# holds_trimmed_a: the clipboard holds TEXT_A trimmed, as plain text.
-holds_trimmed_a() { plain_only && [ "$(clipboard_text)" = "$(trimmed "$work/text_a.raw")" ]; }
+# holds_plain TEXT: the clipboard holds TEXT as plain text only.
+holds_plain() { plain_only && [ "$(clipboard_text)" = "$1" ]; }
 
 # copy_once: one Ctrl+C, seen by Fennory.
 copy_once() {
@@ -189,19 +197,20 @@ copy_once() {
 # ---- The session: a window manager on X11, Fennory, the application with focus.
 if [ -z "${WAYLAND_DISPLAY:-}" ]; then
   in_background "$work/openbox.out" openbox --sm-disable
-  wait_until 10 xdotool get_num_desktops >/dev/null || fail "openbox did not start"
+  wait_until 10 xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start"
 fi
 mkdir -p "$(dirname "$settings")"
 printf '[General]\nshow_main_window=false\n' >"$settings"
 start_fennory_program "$bin/Fennory" "$log"
 step "Fennory watches the clipboard"
 
+# Read and write: opening the program's input blocks neither end.
+[ -z "$own_program" ] || exec 7<>"$work/app.in"
 start_app
-[ -z "$own_program" ] || exec 7>"$work/app.in"
 if [ -n "$own_program" ]; then
   wait_until 30 grep -q '^ready' "$work/app.out" || fail "the $app program got no focus"
 elif [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  wait_until 60 xdotool search --onlyvisible --name '^copy-source' >"$work/window.out" || fail "$app showed no page"
+  wait_until 60 xdotool search --onlyvisible --name 'copy-source' >"$work/window.out" || fail "$app showed no page"
   xdotool windowactivate --sync "$(head -n1 "$work/window.out")"
 else
   # sway focuses a new window; the page has loaded once the browser took its title.
@@ -216,7 +225,7 @@ copy_once
 [ -z "$rich" ] || has_html || fail "a single copy lost its HTML: $(targets | tr '\n' ' ')"
 [ "$(cleanings)" -eq 0 ] || fail "a single copy was cleaned"
 clipboard_text >"$work/text_a.raw"
-grep -q 'bold text' "$work/text_a.raw" || fail "the application offered [$(cat "$work/text_a.raw")]"
+grep -q 'keeps' "$work/text_a.raw" || fail "the application offered [$(cat "$work/text_a.raw")]"
 [ "$(trimmed "$work/text_a.raw")" != "$(cat "$work/text_a.raw")" ] || fail "TEXT_A has no white space to trim"
 step "one copy left alone"
 
@@ -230,7 +239,7 @@ step "A then B left alone"
 # ---- TEXT_A twice, a person's double press: cleaned, once.
 select_a
 press_paced 150 "$copy_key" "$copy_key"
-wait_until 10 holds_trimmed_a || fail "the double copy was not cleaned: the clipboard offers $(targets | tr '\n' ' ')"
+wait_until 10 holds_plain "$(trimmed "$work/text_a.raw")" || fail "the double copy was not cleaned: the clipboard offers $(targets | tr '\n' ' ')"
 [ -z "$(rich_targets)" ] || fail "after the clean the clipboard still offers $(rich_targets | tr '\n' ' ')"
 wait_until 5 stored_is total_chars "$(length "$work/text_a.raw")" \
   || fail "total_chars is not the length of [$(cat "$work/text_a.raw")]: $(cat "$settings")"
@@ -243,8 +252,8 @@ if [ -n "$own_program" ]; then
   before=$(copied_count)
   press_paced 12 ctrl+c ctrl+c
   wait_until 5 copied_more_than $((before + 1)) || fail "the program did not copy twice"
-  wait_until 10 plain_only || fail "the fast double copy was not cleaned: the clipboard offers $(targets | tr '\n' ' ')"
-  [ "$(clipboard_text)" = "Another paragraph" ] || fail "the clipboard holds [$(clipboard_text)]"
+  wait_until 10 holds_plain "Another paragraph" \
+    || fail "the fast double copy was not cleaned: the clipboard offers $(targets | tr '\n' ' ')"
   [ "$(cleanings)" -eq 2 ] || fail "the fast double copy was cleaned $(( $(cleanings) - 1 )) times"
   step "fast double copy cleaned"
 fi

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QSocketNotifier>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <cstdio>
 #include <unistd.h>
