@@ -207,15 +207,20 @@ step "Fennory watches the clipboard"
 # Read and write: opening the program's input blocks neither end.
 [ -z "$own_program" ] || exec 7<>"$work/app.in"
 start_app
+if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  # sway focuses a new window; a browser's page has loaded once the window took its title.
+  title=copy-source
+  [ -z "$own_program" ] || title=$app-copier
+  wait_until 60 bash -c "swaymsg -s \"\$(ls $FENNORY_COMPOSITOR_DIR/run/sway-ipc.*.sock)\" -t get_tree | grep -q '\"name\": \"$title'" \
+    || fail "$app showed no window"
+  # Headless sway's seat has no keyboard, so no window has keyboard focus until a key is typed.
+  press
+fi
 if [ -n "$own_program" ]; then
   wait_until 30 grep -q '^ready' "$work/app.out" || fail "the $app program got no focus"
 elif [ -z "${WAYLAND_DISPLAY:-}" ]; then
   wait_until 60 xdotool search --onlyvisible --name 'copy-source' >"$work/window.out" || fail "$app showed no page"
   xdotool windowactivate --sync "$(head -n1 "$work/window.out")"
-else
-  # sway focuses a new window; the page has loaded once the browser took its title.
-  wait_until 60 bash -c "swaymsg -s \"\$(ls $FENNORY_COMPOSITOR_DIR/run/sway-ipc.*.sock)\" -t get_tree | grep -q '\"name\": \"copy-source'" \
-    || fail "$app showed no page"
 fi
 step "$app is up"
 
