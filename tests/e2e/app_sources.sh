@@ -213,8 +213,11 @@ if [ -n "${WAYLAND_DISPLAY:-}" ]; then
   [ -z "$own_program" ] || title=$app-copier
   wait_until 60 bash -c "swaymsg -s \"\$(ls $FENNORY_COMPOSITOR_DIR/run/sway-ipc.*.sock)\" -t get_tree | grep -q '\"name\": \"$title'" \
     || fail "$app showed no window"
-  # Headless sway's seat has no keyboard, so no window has keyboard focus until a key is typed.
-  press
+  # Headless sway's seat has no keyboard, so no window has keyboard focus until one comes. This
+  # one stays for the run with the same keymap as every press: a keyboard that came and went
+  # with each press would make the application bind a new one each time, and keys typed before
+  # it had would be lost.
+  in_background "$work/keyboard.out" wtype -p c -p a -p 2 -s 3600000
 fi
 if [ -n "$own_program" ]; then
   wait_until 30 grep -q '^ready' "$work/app.out" || fail "the $app program got no focus"
