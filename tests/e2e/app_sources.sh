@@ -4,7 +4,7 @@
 # user presses. Each application shows a formatted text, TEXT_A, and another one, TEXT_B; the run
 # copies TEXT_A once (left alone, its rich copy untouched), then TEXT_B (A then B: nothing
 # cleaned), then TEXT_A twice at a person's pace (cleaned: plain trimmed text only), and for our
-# own programs TEXT_A twice as fast as a key macro types (cleaned as well). A terminal offers
+# own programs TEXT_B twice as fast as a key macro types (cleaned as well). A terminal offers
 # plain text only; the rest is the same.
 # On X11 the applications run under openbox and get keys from xdotool; on Wayland (headless sway)
 # from wtype.
@@ -39,10 +39,10 @@ in_background() {
 
 # Keys go to whatever window has focus, as a person's do.
 if [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  # press_paced MS KEY...: each KEY a character or ctrl+CHARACTER, MS milliseconds apart, from
-  # one virtual keyboard. Every keymap wtype uploads puts the keys we use on the same key codes
-  # (the leading releases come first), since GTK matches its shortcuts against the key codes of
-  # the first keymap it saw.
+  # press_paced MS KEY...: each KEY a character or ctrl+CHARACTER, MS milliseconds apart, typed
+  # on a virtual keyboard of their own. Every keymap wtype uploads puts the keys we use on the
+  # same key codes (the leading releases come first), since GTK matches its shortcuts against
+  # the key codes of the first keymap it saw.
   press_paced() {
     local delay=$1 key keys=(-p c -p a -p 2); shift
     for key in "$@"; do
