@@ -38,7 +38,7 @@ for path in /usr/bin/Fennory /usr/share/applications/$app_id.desktop /usr/share/
             /usr/share/man/man1/Fennory.1.gz /usr/share/doc/fennory/copyright /usr/share/doc/fennory/changelog.gz; do
   grep -qx "$path" "$work/contents" || fail "the package lacks $path"
 done
-! grep -qvE '^/usr(/|$)' "$work/contents" || fail "files outside /usr: $(grep -vE '^/usr(/|$)' "$work/contents")"
+! grep -qvE '^/$|^/usr(/|$)' "$work/contents" || fail "files outside /usr: $(grep -vE '^/$|^/usr(/|$)' "$work/contents")"
 ! grep -qE 'autostart-probe|clipboard-owner|data-control-owner|focused-copier|/tst_|fake_' "$work/contents" \
   || fail "test programs in the package"
 ! grep -q '\.so' "$work/contents" || fail "libraries in the package: $(grep '\.so' "$work/contents")"
@@ -73,13 +73,14 @@ grep -q '__stack_chk_fail' <<<"$imports" || fail "no stack protector"
 grep -qE '__[a-z_]+_chk@' <<<"$imports" || fail "no fortified functions"
 build_id=$(readelf -n "$binary" | sed -n 's/.*Build ID: //p')
 [ -n "$build_id" ] || fail "the program has no build id"
-dpkg-deb -c "$dbgsym" | grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" \
+dpkg-deb -c "$dbgsym" >"$work/dbgsym-contents"
+grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" "$work/dbgsym-contents" \
   || fail "the debug symbols package lacks the program's ($build_id)"
 
 # Every tag lintian knows, informational and pedantic included, is shown; errors and warnings
 # fail the check.
 status=0
-lintian -I -E --pedantic --no-tag-display-limit --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+lintian -I -E --pedantic --tag-display-limit 0 --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || status=$?
 cat "$work/lintian.txt"
 [ "$status" -eq 0 ] || fail "lintian ended with status $status (1: errors or warnings)"
 echo "PASS"
