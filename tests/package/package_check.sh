@@ -82,5 +82,5 @@ grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" "$work/db
 status=0
 lintian -I -E --pedantic --tag-display-limit 0 --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || status=$?
 cat "$work/lintian.txt"
-[ "$status" -eq 0 ] || fail "lintian ended with status $status (1: errors or warnings)"
+[ "$status" -eq 0 ] || fail "lintian ended with status $status (2: errors or warnings, 1: lintian itself failed)"
 echo "PASS"
