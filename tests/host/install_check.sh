@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix and checks it as a desktop would see it: the desktop
-# entry and the metainfo validate, the icons are there at their sizes, the program resolves
+# entry and the metainfo validate, the icons and the manual page are there, the program resolves
 # every library from the prefix and starts from there, its desktop entry launches it with a PATH
 # that lacks the prefix, start at login names the installed executable, and the uninstall target
 # removes every installed file again.
@@ -48,6 +48,7 @@ appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" || fail "t
 grep -q "<release version=\"$version\"" "$share/metainfo/$app_id.metainfo.xml" || fail "the metainfo's release is not $version"
 
 [ -f "$share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
+grep -q "\"Fennory $version\"" "$share/man/man1/Fennory.1" || fail "no manual page for version $version"
 for size in 48 128 256; do
   png=$share/icons/hicolor/${size}x${size}/apps/$app_id.png
   [ -f "$png" ] || fail "no ${size}px icon"
