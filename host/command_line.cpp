@@ -23,13 +23,39 @@ static QCommandLineOption quitOption()
     return QCommandLineOption(QStringLiteral("quit"), QStringLiteral("Asks the running Fennory to quit, and ends."));
 }
 
+// What `--pause`, `--resume` and `--clean` ask of the running instance.
+static QList<std::pair<QCommandLineOption, SingleInstance::Request>> requestOptions()
+{
+    using Request = SingleInstance::Request;
+    return {
+        {quitOption(), Request::quit},
+        {QCommandLineOption(QStringLiteral("pause"), QStringLiteral("Asks the running Fennory to pause cleaning.")),
+         Request::pause},
+        {QCommandLineOption(QStringLiteral("resume"), QStringLiteral("Asks the running Fennory to resume cleaning.")),
+         Request::resume},
+        {QCommandLineOption(QStringLiteral("clean"),
+                            QStringLiteral("Asks the running Fennory to clean the clipboard now.")),
+         Request::clean},
+    };
+}
+
 static void describe(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
         QStringLiteral("Turns text you copy twice within three seconds into plain, trimmed text."));
     parser.addOption(helpOption());
     parser.addVersionOption();
-    parser.addOption(quitOption());
+    for (const auto &[option, request] : requestOptions())
+        parser.addOption(option);
+}
+
+static std::optional<SingleInstance::Request> requestAskedFor(const QCommandLineParser &parser)
+{
+    for (const auto &[option, request] : requestOptions()) {
+        if (parser.isSet(option))
+            return request;
+    }
+    return std::nullopt;
 }
 
 std::optional<int> answerCommandLine(int argc, char *argv[])
@@ -41,7 +67,7 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
         arguments.append(QString::fromLocal8Bit(argv[i]));
     // Without any option: run, and open no application object here.
     if (parser.parse(arguments) && !parser.isSet(helpOption()) && !parser.isSet(QStringLiteral("version"))
-        && !parser.isSet(quitOption()) && parser.positionalArguments().isEmpty())
+        && !requestAskedFor(parser) && parser.positionalArguments().isEmpty())
         return std::nullopt;
 
     // Everything else ends here; a core application needs no display.
@@ -57,7 +83,7 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
                      qPrintable(parser.positionalArguments().constFirst()));
         return 1;
     }
-    switch (SingleInstance::askRunningInstanceToQuit()) {
+    switch (SingleInstance::askRunningInstance(requestAskedFor(parser).value_or(SingleInstance::Request::quit))) {
     case SingleInstance::QuitAnswer::quitting:
         return 0;
     case SingleInstance::QuitAnswer::notRunning:

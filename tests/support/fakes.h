@@ -88,6 +88,8 @@ public:
     std::function<void()> onWrite; // what a write sets off, such as the watcher's queued report
     CallLog *log = nullptr;
 
+    // The application the reports name as the copier; empty where the desktop does not tell.
+    QString copier;
     // The content a user copy leaves behind.
     void copy(const QString &text, const std::optional<QString> &html = QStringLiteral("<b>rich</b>"));
     void copyImage();
@@ -116,6 +118,8 @@ public:
     QCoro::Task<std::optional<qint64>> readInt(QString key) override;
     QCoro::Task<bool> writeBool(QString key, bool value) override;
     QCoro::Task<bool> writeInt(QString key, qint64 value) override;
+    QCoro::Task<std::optional<QStringList>> readStringList(QString key) override;
+    QCoro::Task<bool> writeStringList(QString key, QStringList value) override;
 
 private:
     QCoro::Task<> beforeCall(const QString &call, bool fail);
@@ -205,7 +209,12 @@ class FakeClipboardWatcher : public fennory::ClipboardWatcher
 public:
     QList<fennory::ClipboardListener *> listeners;
     bool started = false;
+    bool namesCopiers = false; // reports say which application copied
     CallLog *log = nullptr;
+    std::optional<QString> applicationIdentityProblem() const override
+    {
+        return namesCopiers ? std::nullopt : ClipboardWatcher::applicationIdentityProblem();
+    }
     void addListener(fennory::ClipboardListener *listener) override;
     void removeListener(fennory::ClipboardListener *listener) override;
     QCoro::Task<> start() override;

@@ -231,7 +231,7 @@ void DataControlClipboard::reportCurrent()
 {
     if (m_bindingSync || !m_started)
         return;
-    const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin};
+    const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin, QString()};
     m_listeners.report(change);
 }
 
