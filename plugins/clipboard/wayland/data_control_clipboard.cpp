@@ -97,6 +97,8 @@ void DataControlClipboard::attach(std::unique_ptr<WaylandConnection> connection)
 {
     m_connection = std::move(connection);
     m_connection->onLost = [this] { onConnectionLost(); };
+    if (zwlr_foreign_toplevel_manager_v1 *toplevels = m_connection->takeForeignToplevels())
+        m_toplevels = std::make_unique<ForeignToplevels>(toplevels);
     m_device = zwlr_data_control_manager_v1_get_data_device(m_connection->dataControl(), m_connection->seat());
     zwlr_data_control_device_v1_add_listener(m_device, &s_deviceListener, this);
     // What the compositor tells the new device before answering this sync is the clipboard as
@@ -126,6 +128,7 @@ void DataControlClipboard::detach()
     if (m_device) {
         zwlr_data_control_device_v1_destroy(std::exchange(m_device, nullptr));
     }
+    m_toplevels.reset();
     m_connection.reset();
 }
 
@@ -186,6 +189,8 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
     auto ownership = std::make_unique<Ownership>();
     ownership->id = ++m_lastId;
     ownership->offer.reset(proxy ? m_announced.take(proxy) : nullptr);
+    if (m_toplevels)
+        ownership->application = m_toplevels->activeApplication();
     // A read under way is about an older ownership now; it ends on the next turn of the loop,
     // not inside the compositor's event.
     for (PipeReader *read : std::as_const(m_reads))
@@ -231,8 +236,18 @@ void DataControlClipboard::reportCurrent()
 {
     if (m_bindingSync || !m_started)
         return;
-    const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin, QString()};
+    const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin,
+                                 m_current->origin == ClipboardOrigin::Foreign ? m_current->application : QString()};
     m_listeners.report(change);
+}
+
+std::optional<QString> DataControlClipboard::applicationIdentityProblem() const
+{
+    // Measured: wlroots compositors list their windows to any client; KWin 5.27 and Mutter do
+    // not, and a copy's offer says nothing of its maker.
+    if (m_toplevels)
+        return std::nullopt;
+    return QStringLiteral("This compositor does not tell which application copied, so no copy can be left alone.");
 }
 
 void DataControlClipboard::onSend(Source *source, const char *, int fd)
