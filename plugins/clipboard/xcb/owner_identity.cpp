@@ -2,6 +2,7 @@
 #include "owner_identity.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <cstdlib>
 #include <xcb/res.h>
 
@@ -39,7 +40,29 @@ QString OwnerIdentity::applicationOf(xcb_window_t window) const
         }
     }
     std::free(reply);
-    return executableNameOf(pid);
+    const QString name = executableNameOf(pid);
+    // Through Xwayland, a copy made in a native Wayland program reaches X11 as the compositor's
+    // own: it names no application.
+    if (isCompositor(name))
+        return {};
+    return name;
+}
+
+bool OwnerIdentity::isCompositor(const QString &name)
+{
+    static const QStringList compositors{QStringLiteral("gnome-shell"), QStringLiteral("mutter"),
+                                         QStringLiteral("kwin_wayland"), QStringLiteral("Xwayland")};
+    return compositors.contains(name);
+}
+
+std::optional<QString> OwnerIdentity::problem() const
+{
+    if (!m_available)
+        return QStringLiteral("This X server does not tell which application copied, so no copy can be left alone.");
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return QStringLiteral("Only X11 programs can be told apart here: copies from Wayland programs are never "
+                              "left alone.");
+    return std::nullopt;
 }
 
 } // namespace fennory

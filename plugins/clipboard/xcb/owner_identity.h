@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace fennory {
@@ -17,10 +18,12 @@ public:
     // The executable's file name of the program that made `window`; empty when the server does
     // not know the process (a remote client, a server without the extension) or it is gone.
     QString applicationOf(xcb_window_t window) const;
-    // Whether the server can tell at all.
-    bool available() const { return m_available; }
+    // A sentence for the user where some or all copies name no application, else nothing.
+    std::optional<QString> problem() const;
 
 private:
+    static bool isCompositor(const QString &name);
+
     xcb_connection_t *m_connection;
     bool m_available = false;
 };

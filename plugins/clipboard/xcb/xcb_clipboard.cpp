@@ -165,9 +165,7 @@ void XcbClipboard::giveUpReads(const std::function<bool(const Read &)> &which)
 
 std::optional<QString> XcbClipboard::applicationIdentityProblem() const
 {
-    if (m_identity.available())
-        return std::nullopt;
-    return ClipboardWatcher::applicationIdentityProblem();
+    return m_identity.problem();
 }
 
 QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange change)
