@@ -48,6 +48,12 @@ left_alone() {
   ! grep -q 'Cleaning clipboard' "$log" || fail "$1"
 }
 
+# show_named_window APP_ID: a window of that application, which the compositor makes the active one.
+show_named_window() {
+  setsid env QT_QPA_PLATFORM=wayland "$bin/named_window" "$1" >"$work/$1.out" 2>&1 &
+  pids+=($!)
+  wait_until 10 grep -q ready "$work/$1.out" || fail "the window of $1 did not come up: $(cat "$work/$1.out")"
+}
 # logged_at_least COUNT TEXT: Fennory's log holds TEXT on at least COUNT lines; read anew each time.
 logged_at_least() { [ "$(grep -c "$2" "$log" || true)" -ge "$1" ]; }
 setting() { mkdir -p "$(dirname "$settings")"; printf '[General]\n%s\n' "$*" | tr ' ' '\n' >"$settings"; }
@@ -381,15 +387,25 @@ case $scenario in
     stored_is total_chars 11 || fail "cleaning plain text again was counted"
     ;;
   excluded_application)
-    # The same program under another name is left alone; the usual copier is cleaned.
-    cp "$bin/$clipboard_owner" "$work/excluded-copier"
+    # Copies made while the excluded application is the one in use are left alone; the usual
+    # copier's are cleaned. X11 knows the copier by its executable, so there the same program
+    # under another name copies; wlroots compositors name the active window's application, so
+    # there a window of that name is active while the session's copier copies.
     setting show_main_window=false never_clean_from=excluded-copier
     start_fennory
-    copy_with_owner "$work/excluded-copier" ' kept rich ' '<b>kept rich</b>'
+    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+      excluded=(copy_with_owner "$bin/$clipboard_owner")
+      show_named_window excluded-copier
+    else
+      cp "$bin/$clipboard_owner" "$work/excluded-copier"
+      excluded=(copy_with_owner "$work/excluded-copier")
+    fi
+    "${excluded[@]}" ' kept rich ' '<b>kept rich</b>'
     wait_until 10 grep -q 'Copied from excluded-copier' "$log" || fail "the excluded copy was not recognised"
-    copy_with_owner "$work/excluded-copier" ' kept rich ' '<b>kept rich</b>'
+    "${excluded[@]}" ' kept rich ' '<b>kept rich</b>'
     wait_until 5 logged_at_least 2 'Copied from excluded-copier' || fail "the second copy was not seen"
     left_alone "a copy from an excluded application was cleaned"
+    [ -z "${WAYLAND_DISPLAY:-}" ] || show_named_window other-editor
     copy_twice_and_expect "$log" ' kept rich ' 'kept rich'
     wait_until 5 stored_is total_chars 11 || fail "total_chars is [$(stored total_chars)], expected 11"
     ;;
