@@ -112,6 +112,9 @@ private Q_SLOTS:
             {Kind::item, QStringLiteral("Show"), true},
             {Kind::item, QStringLiteral("Hide"), true},
             {Kind::separator, QString(), true},
+            {Kind::item, QStringLiteral("Clean Clipboard Now"), true},
+            {Kind::item, QStringLiteral("Pause Cleaning"), true},
+            {Kind::separator, QString(), true},
             {Kind::item, QStringLiteral("Quit Fennory"), true},
         };
         QCOMPARE(m_bar->builtMenus.size(), 1);
@@ -122,6 +125,36 @@ private Q_SLOTS:
         m_bar->calls.clear();
         m_bar->sendEvent(QStringLiteral("right-click"));
         QCOMPARE(m_bar->calls, QStringList{QStringLiteral("pop up menu")});
+    }
+
+    // Pausing from the menu stores it and gives the icon a new look and a menu that resumes;
+    // resuming undoes both.
+    void pauseEntryShowsAndTogglesTheState()
+    {
+        m_store->values[preference::showTrayMenu] = true;
+        setUp();
+        const auto lastMenu = [this] { return m_bar->menus.value(m_bar->builtMenus.last()); };
+        const auto entryTexts = [&] {
+            QStringList texts;
+            for (const StatusBarMenuItem &item : lastMenu())
+                texts.append(item.text);
+            return texts;
+        };
+        QVERIFY(m_bar->select(QStringLiteral("Pause Cleaning")));
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_store->values.value(preference::paused), QVariant(true));
+        QCOMPARE(m_bar->icons.last().image, QStringLiteral("assets/app_icon_paused.png"));
+        QCOMPARE(m_bar->icons.last().toolTip, QStringLiteral("Fennory — paused"));
+        QVERIFY(entryTexts().contains(QStringLiteral("Resume Cleaning")));
+        QVERIFY(!entryTexts().contains(QStringLiteral("Pause Cleaning")));
+        QCOMPARE(m_bar->attachedMenu, std::optional<int>(m_bar->builtMenus.last()));
+
+        QVERIFY(m_bar->select(QStringLiteral("Resume Cleaning")));
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_store->values.value(preference::paused), QVariant(false));
+        QCOMPARE(m_bar->icons.last().image, QStringLiteral("assets/app_icon.png"));
+        QCOMPARE(m_bar->icons.last().toolTip, QString());
+        QVERIFY(entryTexts().contains(QStringLiteral("Pause Cleaning")));
     }
 
     void statusItemEvents_data()
