@@ -101,17 +101,21 @@ QCoro::Task<> storeAndApply(const SettingDefinition *setting, QVariant value)
 // The value a row shows: what the store or the launch-at-login service has now.
 QCoro::Task<QVariant> readSetting(const SettingDefinition *setting)
 {
-    switch (setting->kind) {
-    case SettingKind::integer:
-        co_return QVariant(co_await settingInt(setting->key));
-    case SettingKind::names:
-        co_return QVariant(co_await settingNames(setting->key));
-    case SettingKind::boolean:
-        break;
+    QVariant value;
+    if (setting->kind == SettingKind::integer) {
+        const qint64 number = co_await settingInt(setting->key);
+        value = number;
+    } else if (setting->kind == SettingKind::names) {
+        const QStringList names = co_await settingNames(setting->key);
+        value = names;
+    } else if (setting->effect == SettingEffect::launchAtLogin) {
+        const bool enabled = co_await settingAutostartOnBoot();
+        value = enabled;
+    } else {
+        const bool on = co_await settingBool(setting->key);
+        value = on;
     }
-    if (setting->effect == SettingEffect::launchAtLogin)
-        co_return QVariant(co_await settingAutostartOnBoot());
-    co_return QVariant(co_await settingBool(setting->key));
+    co_return QVariant(value);
 }
 
 // What the page says about telling applications apart, where the desktop does not say who copied.

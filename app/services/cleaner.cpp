@@ -178,6 +178,11 @@ QCoro::Task<CleanNowResult> cleanClipboardNow()
         debugLog(QStringLiteral("!!! Nothing to clean: the clipboard holds no text."));
         co_return CleanNowResult::nothingToClean;
     }
+    // Where the platform cannot say the content is ours, plain trimmed text is known by itself.
+    if (!snapshot->htmlLength && trimWhiteSpace(*snapshot->plainText) == *snapshot->plainText) {
+        debugLog(QStringLiteral("!!! Nothing to clean: the clipboard holds plain text already."));
+        co_return CleanNowResult::nothingToClean;
+    }
     const qint64 copyTries = co_await settingCopyTries();
     // As if the series had just been completed by this copy: it is counted and notified, and a
     // further copy of the same text within the window is rewritten but not counted again.

@@ -183,6 +183,7 @@ private Q_SLOTS:
         QTest::newRow("blanks") << QStringLiteral("blanks");
         QTest::newRow("nothing copied yet") << QStringLiteral("none");
         QTest::newRow("already ours") << QStringLiteral("ours");
+        QTest::newRow("plain and trimmed") << QStringLiteral("plain");
     }
 
     void cleanNowLeavesAClipboardWithoutTextAlone()
@@ -194,6 +195,8 @@ private Q_SLOTS:
             runTask(handleClipboardData(m_clipboard->latestChange(m_clock->now)));
         } else if (content == QLatin1String("empty") || content == QLatin1String("blanks")) {
             copy(content == QLatin1String("empty") ? QString() : QStringLiteral(" \n\t"), QString(), std::nullopt);
+        } else if (content == QLatin1String("plain")) {
+            copy(QStringLiteral("int x = 1;"), QString(), std::nullopt);
         } else if (content == QLatin1String("ours")) {
             copy(QStringLiteral("words"), QString(), QStringLiteral("<b>words</b>"));
             QCOMPARE(cleanNow(), CleanNowResult::cleaned);
