@@ -64,7 +64,9 @@ ForeignToplevels::~ForeignToplevels()
 
 void ForeignToplevels::add(zwlr_foreign_toplevel_handle_v1 *proxy)
 {
-    auto *toplevel = new Toplevel{proxy, this};
+    auto *toplevel = new Toplevel;
+    toplevel->proxy = proxy;
+    toplevel->owner = this;
     zwlr_foreign_toplevel_handle_v1_add_listener(proxy, &ForeignToplevelListeners::toplevel, toplevel);
     m_toplevels.append(toplevel);
 }
