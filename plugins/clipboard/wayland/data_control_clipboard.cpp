@@ -243,8 +243,8 @@ void DataControlClipboard::reportCurrent()
 
 std::optional<QString> DataControlClipboard::applicationIdentityProblem() const
 {
-    // Measured: wlroots compositors list their windows to any client; KWin 5.27 and Mutter do
-    // not, and a copy's offer says nothing of its maker.
+    // Measured: sway lists its windows to any client (foreign-toplevel, version 3); KWin 5.27
+    // gives a normal client no list of windows at all, and a copy's offer says nothing of its maker.
     if (m_toplevels)
         return std::nullopt;
     return QStringLiteral("This compositor does not tell which application copied, so no copy can be left alone.");
