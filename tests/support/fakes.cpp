@@ -133,7 +133,8 @@ QCoro::Task<> FakePreferencesStore::load()
 QCoro::Task<std::optional<bool>> FakePreferencesStore::readBool(QString key)
 {
     co_await beforeCall(QStringLiteral("read ") + key, failReads);
-    co_await boolReadGate.pass();
+    if (boolReadGateKey.isEmpty() || boolReadGateKey == key)
+        co_await boolReadGate.pass();
     if (!values.contains(key) || values[key].typeId() != QMetaType::Bool)
         co_return std::nullopt;
     co_return values[key].toBool();

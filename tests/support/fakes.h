@@ -110,6 +110,7 @@ public:
     bool refuseWrites = false; // the disk says no: writes answer false
     bool yieldEachCall = false; // every call finishes on a later turn of the event loop
     Gate boolReadGate; // closed: boolean reads wait until the test opens it
+    QString boolReadGateKey; // set: only reads of this key wait at the gate
     int loads = 0;
     CallLog *log = nullptr;
 
