@@ -444,7 +444,12 @@ private Q_SLOTS:
 
         const QStringList rootSteps{QStringLiteral("watcher add listener"), QStringLiteral("watcher start"),
                                     QStringLiteral("preferences load"), QStringLiteral("read show_tray_menu")};
-        QCOMPARE(calls.calls, statusBar ? rootSteps + kSetUpCalls : rootSteps);
+        // The icon's look follows the pause, read before the icon is made.
+        QStringList setUpCalls = kSetUpCalls;
+        const qsizetype icon = setUpCalls.indexOf(QStringLiteral("create icon"));
+        setUpCalls.insert(icon, QStringLiteral("read paused"));
+        setUpCalls.insert(icon, QStringLiteral("preferences load"));
+        QCOMPARE(calls.calls, statusBar ? rootSteps + setUpCalls : rootSteps);
         QCOMPARE(m_bar->calls.isEmpty(), !statusBar);
         QVERIFY(m_watcher->started);
         m_store->log = m_watcher->log = m_bar->log = nullptr;
