@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <vector>
+
 using namespace fennory;
 
 class TestCountingOnDisk : public QObject
@@ -37,9 +39,9 @@ private Q_SLOTS:
         // Each cleaning reads the total and writes it back; the second reads while the first
         // one's write is still queued.
         cleanerState().tries = 2;
-        QList<QCoro::Task<bool>> cleanings;
+        std::vector<QCoro::Task<bool>> cleanings;
         for (const QString &text : {QStringLiteral("twelve chars"), QStringLiteral("seven c"), QStringLiteral("abc")})
-            cleanings.append(handleClipboard(ClipboardSnapshot{text, 20}, store.get(), 2, 0));
+            cleanings.push_back(handleClipboard(ClipboardSnapshot{text, 20}, store.get(), 2, 0));
         for (auto &cleaning : cleanings)
             QVERIFY(runTask(std::move(cleaning)));
         QVERIFY(waitForBackgroundWork());
