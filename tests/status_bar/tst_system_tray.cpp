@@ -153,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_store->values.value(preference::paused), QVariant(false));
         QCOMPARE(m_bar->icons.last().image, QStringLiteral("assets/app_icon.png"));
-        QCOMPARE(m_bar->icons.last().toolTip, QString());
+        QCOMPARE(m_bar->icons.last().toolTip, QStringLiteral("Fennory"));
         QVERIFY(entryTexts().contains(QStringLiteral("Pause Cleaning")));
     }
 
