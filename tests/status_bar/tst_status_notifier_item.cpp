@@ -178,7 +178,8 @@ private Q_SLOTS:
         QCOMPARE(root->id, 0);
         QCOMPARE(root->properties.value(QStringLiteral("children-display")).toString(), QStringLiteral("submenu"));
         QCOMPARE(host.labels(), (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                             QStringLiteral("Quit Fennory")}));
+                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                             QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
         QSet<int> ids;
         for (const MenuHost::Entry &entry : root->children) {
             QVERIFY(entry.id > 0);
@@ -289,7 +290,8 @@ private Q_SLOTS:
         QVERIFY(renewed);
         QCOMPARE(after, host.layoutUpdates.last());
         QCOMPARE(host.labels(), (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                             QStringLiteral("Quit Fennory")}));
+                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                             QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
         // A click from the layout read before finds no entry rather than one of the new menu.
         const int oldShow = old->children.first().id;
         QVERIFY(renewed->children.first().id != oldShow);
@@ -350,7 +352,8 @@ private Q_SLOTS:
             labels.append(action->isSeparator() ? QStringLiteral("--") : action->text());
         }
         QCOMPARE(labels, (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                      QStringLiteral("Quit Fennory")}));
+                                      QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                      QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
         const QRect placed = menu->geometry();
         QCOMPARE(placed.left(), click.x());
         if (atBottom)

@@ -54,7 +54,8 @@ private Q_SLOTS:
         // The host's own drawing has the entries.
         MenuHost host(m_item);
         QCOMPARE(host.labels(), (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                             QStringLiteral("Quit Fennory")}));
+                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                             QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
     }
 
     // The token a host hands over is used for one raise and not left for later ones.
