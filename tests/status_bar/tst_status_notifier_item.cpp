@@ -115,6 +115,8 @@ private Q_SLOTS:
         registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<QtStatusBarService>(&m_window));
         registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
         registry.add<ApplicationExit>(QStringLiteral("application_exit"), m_exit);
+        // The icon's look follows the pause setting, read when the icon is made.
+        registry.add<PreferencesStore>(QStringLiteral("preferences"), std::make_shared<FakePreferencesStore>());
 
         runTask(initSystemTray(true));
         QTRY_COMPARE_WITH_TIMEOUT(m_watcher.items().size(), 1, kHelperWaitMs);
