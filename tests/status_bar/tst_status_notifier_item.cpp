@@ -194,7 +194,7 @@ private Q_SLOTS:
             QVERIFY(!entry.properties.contains(QStringLiteral("icon-name")));
             QVERIFY(!entry.properties.contains(QStringLiteral("children-display")));
         }
-        QCOMPARE(ids.size(), 4);
+        QCOMPARE(ids.size(), 7);
         const MenuHost::Entry separator = root->children.at(2);
         QVERIFY(!separator.properties.contains(QStringLiteral("label")));
 
