@@ -15,7 +15,7 @@
 namespace {
 
 // What the command line asks for; where several options are given, the later in this order wins.
-enum class Request { run, quit, version, help };
+enum class Request { run, clean, resume, pause, quit, version, help };
 
 // The program's own options. A new one is a line here and its answer in answerCommandLine().
 struct OwnOption
@@ -29,6 +29,9 @@ constexpr OwnOption kOwnOptions[] = {
     {"help", 'h', Request::help, "Displays this help."},
     {"version", 'v', Request::version, "Displays version information."},
     {"quit", 0, Request::quit, "Asks the running Fennory to quit, and ends."},
+    {"pause", 0, Request::pause, "Asks the running Fennory to pause cleaning."},
+    {"resume", 0, Request::resume, "Asks the running Fennory to resume cleaning."},
+    {"clean", 0, Request::clean, "Asks the running Fennory to clean the clipboard now."},
 };
 
 // Qt's own options, as QGuiApplication, QApplication and the xcb platform read them (with one
@@ -126,12 +129,23 @@ void printHelp(const char *program)
     std::printf("\nQt's own options, such as -platform, -display and -session, are passed on to Qt.\n");
 }
 
-int askToQuit(int argc, char *argv[])
+// What the running instance is asked for each request that goes to it.
+SingleInstance::Request instanceRequest(Request request)
+{
+    switch (request) {
+    case Request::pause: return SingleInstance::Request::pause;
+    case Request::resume: return SingleInstance::Request::resume;
+    case Request::clean: return SingleInstance::Request::clean;
+    default: return SingleInstance::Request::quit;
+    }
+}
+
+int askRunningInstance(int argc, char *argv[], Request request)
 {
     // The running instance is reached over a local socket, which wants an application object;
     // a core one needs no display.
     QCoreApplication application(argc, argv);
-    switch (SingleInstance::askRunningInstanceToQuit()) {
+    switch (SingleInstance::askRunningInstance(instanceRequest(request))) {
     case SingleInstance::QuitAnswer::quitting:
         return 0;
     case SingleInstance::QuitAnswer::notRunning:
@@ -161,7 +175,10 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
         std::printf("Fennory %s (build %s)\n", FENNORY_VERSION, FENNORY_BUILD_NUMBER);
         return 0;
     case Request::quit:
-        return askToQuit(argc, argv);
+    case Request::pause:
+    case Request::resume:
+    case Request::clean:
+        return askRunningInstance(argc, argv, parsed.request);
     case Request::run:
         break;
     }

@@ -13,6 +13,7 @@
 #include "termination_signals.h"
 
 #include "clipboard_backend.h"
+#include "services/cleaning_control.h"
 #include "core/debug_log.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
@@ -51,6 +52,10 @@ int main(int argc, char *argv[])
     AppDelegate delegate;
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::reopen);
     QObject::connect(&instance, &SingleInstance::quitRequested, &delegate, &AppDelegate::quit);
+    QObject::connect(&instance, &SingleInstance::pauseRequested, &delegate,
+                     [](bool paused) { fennory::spawn(fennory::setCleaningPaused(paused), "pause request"); });
+    QObject::connect(&instance, &SingleInstance::cleanRequested, &delegate,
+                     [] { fennory::spawn(fennory::cleanNow(), "clean request"); });
     quitOnTerminationSignals();
 
     MainAppWindow window;

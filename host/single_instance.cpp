@@ -18,6 +18,9 @@
 static const auto kName = QStringLiteral(FENNORY_APP_ID);
 static const QByteArray kReopen = "reopen\n";
 static const QByteArray kQuit = "quit\n";
+static const QByteArray kPause = "pause\n";
+static const QByteArray kResume = "resume\n";
+static const QByteArray kClean = "clean\n";
 static const QByteArray kAcknowledged = "ok\n";
 // How long a launch tries to reach the instance holding the lock: it covers the moment between
 // that instance taking the lock and listening. Then how long it waits for the answer, which
@@ -113,12 +116,16 @@ SingleInstance::Start SingleInstance::start()
     return Start::run;
 }
 
-SingleInstance::QuitAnswer SingleInstance::askRunningInstanceToQuit()
+SingleInstance::QuitAnswer SingleInstance::askRunningInstance(Request request)
 {
     const std::optional<QString> folder = channelFolder();
     if (!folder)
         return QuitAnswer::notRunning;
-    switch (ask(socketPath(*folder), kQuit, kQuitReachMs)) {
+    const QByteArray line = request == Request::quit ? kQuit
+        : request == Request::pause                  ? kPause
+        : request == Request::resume                 ? kResume
+                                                     : kClean;
+    switch (ask(socketPath(*folder), line, kQuitReachMs)) {
     case Reach::acknowledged:
         return QuitAnswer::quitting;
     case Reach::unanswered:
@@ -179,6 +186,15 @@ void SingleInstance::answer(QLocalSocket *connection)
             connection->write(kAcknowledged);
             connection->flush();
             emit quitRequested();
+        } else if (request == kPause || request == kResume || request == kClean) {
+            qCInfo(lcPlatform).noquote() << "another launch asked to" << request.trimmed();
+            // Acknowledged first: the request is carried out on later turns, and its outcome logged.
+            connection->write(kAcknowledged);
+            connection->flush();
+            if (request == kClean)
+                emit cleanRequested();
+            else
+                emit pauseRequested(request == kPause);
         }
         connection->disconnectFromServer();
     });

@@ -43,14 +43,23 @@ public:
 
     Start start();
 
-    // For `Fennory --quit`: asks the running instance, if any, to end. Takes no lock.
-    static QuitAnswer askRunningInstanceToQuit();
+    // What a later launch can ask of the running instance from the command line.
+    enum class Request { quit, pause, resume, clean };
+
+    // For `Fennory --quit`, `--pause`, `--resume` and `--clean`: asks the running instance, if
+    // any. Takes no lock.
+    static QuitAnswer askRunningInstance(Request request);
+    static QuitAnswer askRunningInstanceToQuit() { return askRunningInstance(Request::quit); }
 
 Q_SIGNALS:
     // Another launch asked for the main window.
     void reopenRequested();
     // Another launch asked the program to end.
     void quitRequested();
+    // Another launch asked to pause (true) or resume (false) cleaning.
+    void pauseRequested(bool paused);
+    // Another launch asked to clean the clipboard now.
+    void cleanRequested();
 
 private:
     enum class Reach { acknowledged, unanswered, nobodyListens };

@@ -3,11 +3,14 @@
 
 #include "core/debug_log.h"
 #include "core/spawn.h"
+#include "screens/name_list_editor.h"
 #include "screens/page_frame.h"
-#include "screens/platform_texts.h"
 #include "services/setting_service.h"
 #include "services/system_tray.h"
 #include "theme.h"
+
+#include "clipboard/clipboard_watcher.h"
+#include "core/plugin_registry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,8 +29,6 @@
 namespace fennory {
 
 namespace {
-const QStringList copyTriesEntries = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                      QStringLiteral("5"), QStringLiteral("6")};
 
 // The gear of the sidebar toggle, from the icon theme where there is one, else drawn in the
 // page's text colour.
@@ -65,6 +66,65 @@ QCoro::Task<> storeTrayMenuAndApply(bool enable)
 {
     co_await settingSetSTrayMenu(enable);
     co_await initSystemTray(enable);
+}
+
+// Stores a change and starts its effect, as the setting's row asks.
+QCoro::Task<> storeAndApply(const SettingDefinition *setting, QVariant value)
+{
+    switch (setting->kind) {
+    case SettingKind::integer:
+        co_await settingSetInt(setting->key, value.toLongLong());
+        co_return;
+    case SettingKind::names:
+        co_await settingSetNames(setting->key, value.toStringList());
+        co_return;
+    case SettingKind::boolean:
+        break;
+    }
+    const bool on = value.toBool();
+    switch (setting->effect) {
+    case SettingEffect::notificationAccess:
+        co_await settingSetNotification(on);
+        break;
+    case SettingEffect::statusBarIcon:
+        co_await storeTrayMenuAndApply(on);
+        break;
+    case SettingEffect::launchAtLogin:
+        co_await settingSetAutostartOnBoot(on);
+        break;
+    case SettingEffect::none:
+        co_await settingSetBool(setting->key, on);
+        break;
+    }
+}
+
+// The value a row shows: what the store or the launch-at-login service has now.
+QCoro::Task<QVariant> readSetting(const SettingDefinition *setting)
+{
+    QVariant value;
+    if (setting->kind == SettingKind::integer) {
+        const qint64 number = co_await settingInt(setting->key);
+        value = number;
+    } else if (setting->kind == SettingKind::names) {
+        const QStringList names = co_await settingNames(setting->key);
+        value = names;
+    } else if (setting->effect == SettingEffect::launchAtLogin) {
+        const bool enabled = co_await settingAutostartOnBoot();
+        value = enabled;
+    } else {
+        const bool on = co_await settingBool(setting->key);
+        value = on;
+    }
+    co_return QVariant(value);
+}
+
+// What the page says about telling applications apart, where the desktop does not say who copied.
+QString identificationNote()
+{
+    const auto &registry = PluginRegistry::instance();
+    if (!registry.has<ClipboardWatcher>())
+        return {};
+    return registry.get<ClipboardWatcher>().applicationIdentityProblem().value_or(QString());
 }
 
 QString describe(const std::exception_ptr &error)
@@ -112,34 +172,9 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     rows->setContentsMargins(20, 20, 20, 20);
     rows->setSpacing(20);
 
-    m_copyTries = new QComboBox;
-    m_copyTries->addItems(copyTriesEntries);
-    // activated, not currentIndexChanged: choosing the entry already shown writes it again.
-    connect(m_copyTries, &QComboBox::activated, this,
-            [this](int index) { changeCopyTries(m_copyTries->itemText(index)); });
-    addRow(rows, QStringLiteral("Number of copy-actions (%1)").arg(copyShortcut),
-           QStringLiteral("Minimum times you have to copy before we clean formatting."), m_copyTries);
-
-    const struct
-    {
-        Row row;
-        QString label;
-        QString description;
-    } boxes[] = {
-        {Notification, QStringLiteral("Show notification"),
-         QStringLiteral("Show a notification each time Fennory is activated.")},
-        {ShowMainWindow, QStringLiteral("Show main window on start"),
-         QStringLiteral("Show the main window when the application starts up.")},
-        {ShowTrayMenu, QStringLiteral("Show system tray menu"), QStringLiteral("Show or hide the system tray menu.")},
-        {Autostart, QStringLiteral("Autostart"),
-         autostartDescription},
-    };
-    for (const auto &box : boxes) {
-        auto *control = new QCheckBox;
-        m_checkBoxes[box.row - Notification] = control;
-        const Row row = box.row;
-        connect(control, &QCheckBox::clicked, this, [this, row](bool checked) { changeCheckBox(row, checked); });
-        addRow(rows, box.label, box.description, control);
+    for (const SettingDefinition &setting : settingsTable()) {
+        if (!setting.label.isEmpty())
+            addRow(rows, setting, makeControl(setting));
     }
     rows->addStretch(1);
     QScrollArea *scroll = pageScrollArea(this, content);
@@ -150,8 +185,40 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     build();
 }
 
-QWidget *SettingsScreen::addRow(QVBoxLayout *rows, const QString &label, const QString &description, QWidget *control)
+QWidget *SettingsScreen::makeControl(const SettingDefinition &setting)
 {
+    const SettingDefinition *definition = &setting;
+    switch (setting.kind) {
+    case SettingKind::integer: {
+        auto *popup = new QComboBox;
+        for (const qint64 value : setting.offered)
+            popup->addItem(QString::number(value));
+        // activated, not currentIndexChanged: choosing the entry already shown writes it again.
+        connect(popup, &QComboBox::activated, this, [this, definition, popup](int index) {
+            change(*definition, popup->itemText(index).toLongLong());
+        });
+        return popup;
+    }
+    case SettingKind::names: {
+        auto *editor = new NameListEditor;
+        editor->setNote(identificationNote());
+        connect(editor, &NameListEditor::edited, this,
+                [this, definition](const QStringList &names) { change(*definition, names); });
+        return editor;
+    }
+    case SettingKind::boolean:
+        break;
+    }
+    auto *box = new QCheckBox;
+    connect(box, &QCheckBox::clicked, this, [this, definition](bool checked) { change(*definition, checked); });
+    return box;
+}
+
+void SettingsScreen::addRow(QVBoxLayout *rows, const SettingDefinition &setting, QWidget *control)
+{
+    m_rows.push_back({&setting, control});
+    const QString &label = setting.label;
+    const QString &description = setting.description;
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("row"));
     auto *line = new QHBoxLayout(row);
@@ -176,20 +243,15 @@ QWidget *SettingsScreen::addRow(QVBoxLayout *rows, const QString &label, const Q
     centre->addWidget(control, 0, Qt::AlignCenter);
     line->addWidget(place, 1);
     rows->addWidget(row);
-    return row;
 }
 
 void SettingsScreen::build()
 {
     const quint64 build = ++m_build;
-    m_copyTries->hide();
-    for (QCheckBox *box : m_checkBoxes)
-        box->hide();
-    spawn(showCopyTries(this, build), "reading the copy count");
-    spawn(showCheckBox(this, build, Notification, settingNotification(), true), "reading the notification setting");
-    spawn(showCheckBox(this, build, ShowMainWindow, settingShowMainWindow(), true), "reading the main-window setting");
-    spawn(showCheckBox(this, build, ShowTrayMenu, settingShowTrayMenu(), true), "reading the tray setting");
-    spawn(showCheckBox(this, build, Autostart, settingAutostartOnBoot(), false), "reading the autostart state");
+    for (const Row &row : m_rows)
+        row.control->hide();
+    for (const Row &row : m_rows)
+        spawn(showValue(this, build, row), "reading a setting");
 }
 
 void SettingsScreen::changeEvent(QEvent *event)
@@ -199,64 +261,31 @@ void SettingsScreen::changeEvent(QEvent *event)
         m_toggleSidebar->setIcon(gearIcon(palette().color(QPalette::WindowText)));
 }
 
-void SettingsScreen::changeCopyTries(const QString &text)
+void SettingsScreen::change(const SettingDefinition &setting, QVariant value)
 {
-    spawn(settingSetsettingCopyTries(text.toLongLong()), "storing the copy count");
+    spawn(storeAndApply(&setting, std::move(value)), "storing a setting");
     build();
 }
 
-void SettingsScreen::changeCheckBox(Row row, bool checked)
+QCoro::Task<> SettingsScreen::showValue(QPointer<SettingsScreen> self, quint64 build, Row row)
 {
-    switch (row) {
-    case Notification:
-        spawn(settingSetNotification(checked), "storing the notification setting");
-        break;
-    case ShowMainWindow:
-        spawn(settingSetShowMainWindow(checked), "storing the main-window setting");
-        break;
-    case ShowTrayMenu:
-        spawn(storeTrayMenuAndApply(checked), "storing the tray setting");
-        break;
-    case Autostart:
-        spawn(settingSetAutostartOnBoot(checked), "storing the autostart state");
-        break;
-    case CopyTries:
-        break;
-    }
-    build();
-}
-
-QCoro::Task<> SettingsScreen::showCopyTries(QPointer<SettingsScreen> self, quint64 build)
-{
-    // A failed read shows no entry selected.
-    int index = -1;
+    // A failed read shows the row's fallback: a switch as the table says, no entry selected.
+    QVariant value;
     try {
-        const qint64 tries = co_await settingCopyTries();
-        index = copyTriesEntries.indexOf(QString::number(tries));
+        value = co_await readSetting(row.setting);
     } catch (...) {
-        debugLog(QStringLiteral("Reading the copy count failed: ") + describe(std::current_exception()));
+        debugLog(QStringLiteral("Reading a setting failed: ") + describe(std::current_exception()));
     }
     // A later build has started its own reads.
     if (!self || self->m_build != build)
         co_return;
-    self->m_copyTries->setCurrentIndex(index);
-    self->m_copyTries->show();
-}
-
-QCoro::Task<> SettingsScreen::showCheckBox(QPointer<SettingsScreen> self, quint64 build, Row row,
-                                           QCoro::Task<bool> read, bool fallback)
-{
-    bool checked = fallback;
-    try {
-        checked = co_await std::move(read);
-    } catch (...) {
-        debugLog(QStringLiteral("Reading a setting failed: ") + describe(std::current_exception()));
-    }
-    if (!self || self->m_build != build)
-        co_return;
-    QCheckBox *box = self->checkBox(row);
-    box->setChecked(checked);
-    box->show();
+    if (auto *popup = qobject_cast<QComboBox *>(row.control))
+        popup->setCurrentIndex(value.isValid() ? row.setting->offered.indexOf(value.toLongLong()) : -1);
+    else if (auto *box = qobject_cast<QCheckBox *>(row.control))
+        box->setChecked(value.isValid() ? value.toBool() : row.setting->shownWhenUnread);
+    else if (auto *editor = qobject_cast<NameListEditor *>(row.control))
+        editor->setNames(value.toStringList());
+    row.control->show();
 }
 
 } // namespace fennory

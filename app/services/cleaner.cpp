@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "services/cleaner.h"
 
+#include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
 #include "services/analytics.h"
+#include "services/copying_applications.h"
 #include "services/notifications.h"
 #include "services/setting_service.h"
 #include "services/white_space.h"
@@ -92,17 +94,40 @@ static bool isOwnEcho(const ClipboardChange &change, const CleanerState &state)
     return change.origin == ClipboardOrigin::Ours;
 }
 
+// Whether the user has left this copy alone: cleaning paused, or an application whose copies
+// are never cleaned. Such a copy is not read, and it neither starts nor continues a series.
+static QCoro::Task<bool> leftAlone(QString application)
+{
+    const bool paused = co_await settingPaused();
+    if (paused) {
+        debugLog(QStringLiteral("!!! Cleaning is paused, ignoring."));
+        co_return true;
+    }
+    if (application.isEmpty())
+        co_return false;
+    const QStringList excluded = co_await settingNeverCleanFrom();
+    if (!excluded.contains(application))
+        co_return false;
+    debugLog(QStringLiteral("!!! Copied from %1, which is never cleaned; ignoring.").arg(application));
+    co_return true;
+}
+
 QCoro::Task<bool> handleClipboardData(ClipboardChange change)
 {
     CleanerState &state = cleanerState();
+    state.latestChange = change;
     // Checked before any wait, so the echo of our own write is recognised as the next report.
     if (isOwnEcho(change, state)) {
         debugLog(QStringLiteral("!!! Clipboard just cleaned, ignoring this setData()"));
         state.justCleaned = false;
         co_return false;
     }
+    CopyingApplications::instance().note(change.application);
 
     PreferencesStore *store = co_await obtainPreferences();
+    const bool ignored = co_await leftAlone(change.application);
+    if (ignored)
+        co_return false;
     std::optional<ClipboardSnapshot> snapshot = co_await platform<RichClipboard>().read(change);
     if (!snapshot) {
         debugLog(QStringLiteral("!!! Clipboard changed again before it was read, ignoring."));
@@ -111,6 +136,13 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
     if (!snapshot->plainText) {
         debugLog(QStringLiteral("!!! Clipboard is null or image, ignoring."));
         co_return false;
+    }
+    if (!snapshot->htmlLength) {
+        const bool formattedOnly = co_await settingOnlyFormattedCopies();
+        if (formattedOnly) {
+            debugLog(QStringLiteral("!!! Plain text without formatting, leaving it alone."));
+            co_return false;
+        }
     }
     const qint64 copyTries = co_await settingCopyTries();
 
@@ -129,6 +161,45 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
     if (state.tries >= copyTries)
         co_await handleClipboard(std::move(*snapshot), store, copyTries, change.reportedAt);
     co_return true;
+}
+
+QCoro::Task<CleanNowResult> cleanClipboardNow()
+{
+    CleanerState &state = cleanerState();
+    const std::optional<ClipboardChange> change = state.latestChange;
+    if (!change) {
+        debugLog(QStringLiteral("!!! Nothing to clean: no copy seen since the start."));
+        co_return CleanNowResult::nothingToClean;
+    }
+    if (change->origin == ClipboardOrigin::Ours) {
+        debugLog(QStringLiteral("!!! Nothing to clean: the clipboard holds our plain text already."));
+        co_return CleanNowResult::nothingToClean;
+    }
+    PreferencesStore *store = co_await obtainPreferences();
+    std::optional<ClipboardSnapshot> snapshot = co_await platform<RichClipboard>().read(*change);
+    // Read again: a report that arrived meanwhile has a newer ownership.
+    if (!snapshot || state.latestChange->id != change->id) {
+        debugLog(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it."));
+        co_return CleanNowResult::nothingToClean;
+    }
+    if (!snapshot->plainText || trimWhiteSpace(*snapshot->plainText).isEmpty()) {
+        debugLog(QStringLiteral("!!! Nothing to clean: the clipboard holds no text."));
+        co_return CleanNowResult::nothingToClean;
+    }
+    // Where the platform cannot say the content is ours, plain trimmed text is known by itself.
+    if (!snapshot->htmlLength && trimWhiteSpace(*snapshot->plainText) == *snapshot->plainText) {
+        debugLog(QStringLiteral("!!! Nothing to clean: the clipboard holds plain text already."));
+        co_return CleanNowResult::nothingToClean;
+    }
+    const qint64 copyTries = co_await settingCopyTries();
+    // As if the series had just been completed by this copy: it is counted and notified, and a
+    // further copy of the same text within the window is rewritten but not counted again.
+    const qint64 now = clock().monotonicMicroseconds();
+    state.lastClipboard = digestOf(*snapshot->plainText);
+    state.tries = copyTries;
+    state.timeStamp = now;
+    const bool written = co_await handleClipboard(std::move(*snapshot), store, copyTries, now);
+    co_return written ? CleanNowResult::cleaned : CleanNowResult::notWritten;
 }
 
 } // namespace fennory

@@ -23,6 +23,8 @@ struct CleanerState
     qint64 tries = 0;
     qint64 timeStamp = 0; // monotonic microseconds of a report; meaningful once lastClipboard is set
     bool justCleaned = false;
+    // The latest report: what cleaning on request reads.
+    std::optional<ClipboardChange> latestChange;
 };
 
 CleanerState &cleanerState();
@@ -37,5 +39,11 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change);
 // when the write did not take effect.
 QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *store, qint64 copyTries,
                                   qint64 reportedAt);
+
+enum class CleanNowResult { cleaned, nothingToClean, notWritten };
+
+// Cleans the clipboard at the user's request, whatever the series: its text becomes plain and
+// trimmed, counted and notified as a cleaning. A clipboard without text is left untouched.
+QCoro::Task<CleanNowResult> cleanClipboardNow();
 
 } // namespace fennory

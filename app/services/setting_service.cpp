@@ -20,57 +20,75 @@ QCoro::Task<PreferencesStore *> obtainPreferences()
     co_return &store;
 }
 
-static QCoro::Task<bool> readBool(QString key, bool fallback)
+QCoro::Task<bool> settingBool(QString key)
 {
+    const bool fallback = settingDefinition(key).fallback.toBool();
     PreferencesStore *store = co_await obtainPreferences();
     co_return (co_await store->readBool(key)).value_or(fallback);
 }
 
-static QCoro::Task<qint64> readInt(QString key, qint64 fallback)
-{
-    PreferencesStore *store = co_await obtainPreferences();
-    co_return (co_await store->readInt(key)).value_or(fallback);
-}
-
-// An integer below `minimum` cannot be meant (only an edited file holds one): it reads as absent.
-static QCoro::Task<qint64> readIntAtLeast(QString key, qint64 minimum, qint64 fallback)
-{
-    const qint64 value = co_await readInt(key, fallback);
-    if (value >= minimum)
-        co_return value;
-    qCWarning(lcPlatform).noquote() << QStringLiteral("preference %1 is below %2; using its default").arg(key).arg(minimum);
-    co_return fallback;
-}
-
-static QCoro::Task<bool> writeBool(QString key, bool value)
+QCoro::Task<bool> settingSetBool(QString key, bool value)
 {
     PreferencesStore *store = co_await obtainPreferences();
     co_return co_await store->writeBool(key, value);
 }
 
+// A stored integer below the setting's lowest cannot be meant (only an edited file holds one):
+// it reads as absent.
+QCoro::Task<qint64> settingInt(QString key)
+{
+    const SettingDefinition &definition = settingDefinition(key);
+    const qint64 fallback = definition.fallback.toLongLong();
+    PreferencesStore *store = co_await obtainPreferences();
+    const qint64 value = (co_await store->readInt(key)).value_or(fallback);
+    if (value >= definition.lowest)
+        co_return value;
+    qCWarning(lcPlatform).noquote()
+        << QStringLiteral("preference %1 is below %2; using its default").arg(key).arg(definition.lowest);
+    co_return fallback;
+}
+
+QCoro::Task<bool> settingSetInt(QString key, qint64 value)
+{
+    PreferencesStore *store = co_await obtainPreferences();
+    co_return co_await store->writeInt(key, value);
+}
+
+QCoro::Task<QStringList> settingNames(QString key)
+{
+    PreferencesStore *store = co_await obtainPreferences();
+    co_return (co_await store->readStringList(key)).value_or(settingDefinition(key).fallback.toStringList());
+}
+
+QCoro::Task<bool> settingSetNames(QString key, QStringList value)
+{
+    PreferencesStore *store = co_await obtainPreferences();
+    co_return co_await store->writeStringList(key, value);
+}
+
 QCoro::Task<bool> settingShowMainWindow()
 {
-    return readBool(preference::showMainWindow, preference::showMainWindowDefault);
+    return settingBool(preference::showMainWindow);
 }
 
 QCoro::Task<bool> settingSetShowMainWindow(bool value)
 {
-    return writeBool(preference::showMainWindow, value);
+    return settingSetBool(preference::showMainWindow, value);
 }
 
 QCoro::Task<bool> settingShowTrayMenu()
 {
-    return readBool(preference::showTrayMenu, preference::showTrayMenuDefault);
+    return settingBool(preference::showTrayMenu);
 }
 
 QCoro::Task<bool> settingSetSTrayMenu(bool value)
 {
-    return writeBool(preference::showTrayMenu, value);
+    return settingSetBool(preference::showTrayMenu, value);
 }
 
 QCoro::Task<bool> settingNotification()
 {
-    return readBool(preference::notification, preference::notificationDefault);
+    return settingBool(preference::notification);
 }
 
 QCoro::Task<bool> settingSetNotification(bool value)
@@ -83,19 +101,43 @@ QCoro::Task<bool> settingSetNotification(bool value)
 
 QCoro::Task<qint64> settingCopyTries()
 {
-    return readIntAtLeast(preference::copyTries, 1, preference::copyTriesDefault);
+    return settingInt(preference::copyTries);
 }
 
 QCoro::Task<qint64> settingSetsettingCopyTries(qint64 value)
 {
-    PreferencesStore *store = co_await obtainPreferences();
-    co_await store->writeInt(preference::copyTries, value);
+    co_await settingSetInt(preference::copyTries, value);
     co_return value;
 }
 
 QCoro::Task<qint64> getTotalChars()
 {
-    return readIntAtLeast(preference::totalChars, 0, preference::totalCharsDefault);
+    return settingInt(preference::totalChars);
+}
+
+QCoro::Task<bool> settingPaused()
+{
+    return settingBool(preference::paused);
+}
+
+QCoro::Task<bool> settingSetPaused(bool value)
+{
+    return settingSetBool(preference::paused, value);
+}
+
+QCoro::Task<bool> settingOnlyFormattedCopies()
+{
+    return settingBool(preference::onlyFormattedCopies);
+}
+
+QCoro::Task<QStringList> settingNeverCleanFrom()
+{
+    return settingNames(preference::neverCleanFrom);
+}
+
+QCoro::Task<bool> settingSetNeverCleanFrom(QStringList names)
+{
+    return settingSetNames(preference::neverCleanFrom, std::move(names));
 }
 
 static QCoro::Task<LaunchAtLogin *> configuredLaunchAtLogin()

@@ -7,6 +7,8 @@
 #include "core/spawn.h"
 #include "services/analytics.h"
 #include "services/notifications.h"
+#include "services/cleaning_control.h"
+#include "services/setting_service.h"
 #include "status_bar/status_bar_service.h"
 
 #include <functional>
@@ -141,15 +143,32 @@ QCoro::Task<> quitSelected(Window window)
     co_return;
 }
 
-QList<MenuEntry> trayMenuEntries(const Window &window)
+QCoro::Task<> pauseSelected(bool paused)
+{
+    co_await setCleaningPaused(paused);
+}
+
+QList<MenuEntry> trayMenuEntries(const Window &window, bool paused)
 {
     using Kind = StatusBarMenuItem::Kind;
     return {
         {{Kind::item, QStringLiteral("Show"), true}, [window] { return showSelected(window); }},
         {{Kind::item, QStringLiteral("Hide"), true}, [window] { return hideSelected(window); }},
         {{Kind::separator, QString(), true}, {}},
+        {{Kind::item, QStringLiteral("Clean Clipboard Now"), true}, [] { return cleanNow(); }},
+        {{Kind::item, paused ? QStringLiteral("Resume Cleaning") : QStringLiteral("Pause Cleaning"), true},
+         [paused] { return pauseSelected(!paused); }},
+        {{Kind::separator, QString(), true}, {}},
         {{Kind::item, QStringLiteral("Quit Fennory"), true}, [window] { return quitSelected(window); }},
     };
+}
+
+// The icon as it shows whether cleaning is paused: a badge, and a tooltip saying so.
+StatusIconOptions iconOptions(bool paused)
+{
+    if (paused)
+        return {QStringLiteral("assets/app_icon_paused.png"), true, QString(), QStringLiteral("Fennory — paused")};
+    return {QStringLiteral("assets/app_icon.png"), true, QString(), QStringLiteral("Fennory")};
 }
 
 QCoro::Task<> handleStatusItemEvent(Window window, QString eventName)
@@ -182,11 +201,11 @@ QCoro::Task<> initSystemTray(bool enable)
         co_return;
     }
 
+    const bool paused = co_await settingPaused();
     // Whether a status bar took the icon does not matter: the menu is set up all the same.
-    co_await platform<StatusBarService>().createIcon(
-        {QStringLiteral("assets/app_icon.png"), true, QString(), QStringLiteral("Fennory")});
+    co_await platform<StatusBarService>().createIcon(iconOptions(paused));
     const std::shared_ptr<Menu> menu = Menu::create();
-    co_await platform<StatusBarService>().buildMenu(menu->id(), menu->setEntries(trayMenuEntries(window)));
+    co_await platform<StatusBarService>().buildMenu(menu->id(), menu->setEntries(trayMenuEntries(window, paused)));
     co_await platform<StatusBarService>().attachMenu(menu->id());
     statusItem->setEventHandler([window](QString eventName) { return handleStatusItemEvent(window, std::move(eventName)); });
 }

@@ -36,4 +36,18 @@ QCoro::Task<bool> MemoryPreferencesStore::writeInt(QString key, qint64 value)
     co_return true;
 }
 
+QCoro::Task<std::optional<QStringList>> MemoryPreferencesStore::readStringList(QString key)
+{
+    const QVariant value = m_values.value(key);
+    if (value.typeId() != QMetaType::QStringList)
+        co_return std::nullopt;
+    co_return value.toStringList();
+}
+
+QCoro::Task<bool> MemoryPreferencesStore::writeStringList(QString key, QStringList value)
+{
+    m_values.insert(key, value);
+    co_return true;
+}
+
 } // namespace fennory

@@ -18,6 +18,8 @@ public:
     QCoro::Task<std::optional<qint64>> readInt(QString key) override;
     QCoro::Task<bool> writeBool(QString key, bool value) override;
     QCoro::Task<bool> writeInt(QString key, qint64 value) override;
+    QCoro::Task<std::optional<QStringList>> readStringList(QString key) override;
+    QCoro::Task<bool> writeStringList(QString key, QStringList value) override;
 
 private:
     QHash<QString, QVariant> m_values;

@@ -3,16 +3,24 @@
 
 #include "preferences/preferences_store.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSettings>
+#include <QVariant>
 #include <memory>
+
+class QThreadPool;
 
 namespace fennory {
 
 // Preferences in one QSettings file: INI under the user's config folder on Linux, the native
 // user defaults on macOS. Every operation opens its own QSettings object, because a QSettings
 // object keeps its first error for its whole life and each write must be judged on its own.
-// Writes are durable (synced to disk) and made on a worker thread: the event loop goes on
-// serving the clipboard meanwhile.
+//
+// Writes are durable (synced to disk) and made one after another by a single worker thread, so
+// the event loop goes on serving the clipboard meanwhile and two writes of one key land in the
+// order they were made. Until a write is on disk its value is kept here, and reads answer it:
+// every read sees the last write. The store's end waits, bounded, for the writes still queued.
 class SettingsPreferencesStore : public PreferencesStore
 {
 public:
@@ -20,25 +28,44 @@ public:
     static std::shared_ptr<SettingsPreferencesStore> forCurrentUser();
 
     SettingsPreferencesStore(QString path, QSettings::Format format);
+    ~SettingsPreferencesStore() override;
 
     QString path() const { return m_path; }
 
     QCoro::Task<> load() override;
     QCoro::Task<std::optional<bool>> readBool(QString key) override;
     QCoro::Task<std::optional<qint64>> readInt(QString key) override;
+    QCoro::Task<std::optional<QStringList>> readStringList(QString key) override;
     QCoro::Task<bool> writeBool(QString key, bool value) override;
     QCoro::Task<bool> writeInt(QString key, qint64 value) override;
+    QCoro::Task<bool> writeStringList(QString key, QStringList value) override;
+
+    // How long the store's end waits for queued writes before it gives them up.
+    static constexpr int kQueueDrainMs = 5000;
 
 private:
-    std::unique_ptr<QSettings> open() const;
-    std::optional<QString> readText(const QString &key) const;
+    // Values written but not yet on disk, each with the number of the write that made it, so the
+    // completion of an earlier write does not drop a later value, and a write whose key has been
+    // written again meanwhile leaves the disk to the later one. Shared with the writes in
+    // flight, which may complete after the store has gone; the writer thread reads it too.
+    struct Pending
+    {
+        QMutex mutex;
+        quint64 lastWrite = 0;
+        QHash<QString, std::pair<quint64, QVariant>> values;
+
+        bool isLatest(const QString &key, quint64 number);
+    };
+
+    QVariant readValue(const QString &key) const;
     QCoro::Task<bool> write(QString key, QVariant value);
-    bool writeNow(const QString &key, const QVariant &value) const;
     void moveAsideIfUnreadable();
 
     QString m_path;
     QSettings::Format m_format;
     bool m_loaded = false;
+    std::shared_ptr<Pending> m_pending = std::make_shared<Pending>();
+    QThreadPool *m_writer; // one thread; left running, not waited for, when the disk hangs at the end
 };
 
 } // namespace fennory

@@ -48,6 +48,14 @@ left_alone() {
   ! grep -q 'Cleaning clipboard' "$log" || fail "$1"
 }
 
+# show_named_window APP_ID: a window of that application, which the compositor makes the active one.
+show_named_window() {
+  setsid env QT_QPA_PLATFORM=wayland "$bin/named_window" "$1" >"$work/$1.out" 2>&1 &
+  pids+=($!)
+  wait_until 10 grep -q ready "$work/$1.out" || fail "the window of $1 did not come up: $(cat "$work/$1.out")"
+}
+# logged_at_least COUNT TEXT: Fennory's log holds TEXT on at least COUNT lines; read anew each time.
+logged_at_least() { [ "$(grep -c "$2" "$log" || true)" -ge "$1" ]; }
 setting() { mkdir -p "$(dirname "$settings")"; printf '[General]\n%s\n' "$*" | tr ' ' '\n' >"$settings"; }
 stored() { sed -n "s/^$1=//p" "$settings"; }
 # stored_is KEY VALUE: the settings file holds VALUE for KEY; read anew each time.
@@ -357,6 +365,90 @@ case $scenario in
     kill -TERM "$fennory"
     wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
     wait "$fennory" || fail "Fennory exited with status $?"
+    ;;
+  pause_resume)
+    # Paused from the command line: a double copy stays as it is and is not counted, until resumed.
+    setting show_main_window=false
+    start_fennory
+    "$bin/Fennory" --pause >"$work/pause.out" 2>&1 || fail "--pause ended with status $?: $(cat "$work/pause.out")"
+    wait_until 5 stored_is paused true || fail "the pause was not stored"
+    copy ' held ' '<b>held</b>'
+    wait_until 10 grep -q 'Cleaning is paused' "$log" || fail "the first copy was not seen"
+    copy ' held ' '<b>held</b>'
+    wait_until 5 logged_at_least 2 'Cleaning is paused' || fail "the second copy was not seen"
+    left_alone "a double copy was cleaned while paused"
+    [ -z "$(stored total_chars)" ] || fail "a paused copy was counted: total_chars=$(stored total_chars)"
+    "$bin/Fennory" --resume >"$work/resume.out" 2>&1 || fail "--resume ended with status $?"
+    wait_until 5 stored_is paused false || fail "the resume was not stored"
+    copy_twice_and_expect "$log" ' held ' 'held'
+    wait_until 5 stored_is total_chars 6 || fail "total_chars is [$(stored total_chars)], expected 6"
+    ;;
+  control_without_instance)
+    # Nothing runs to answer: each request says so and fails.
+    for option in --pause --resume --clean; do
+      status=0
+      "$bin/Fennory" "$option" >"$work/out" 2>&1 || status=$?
+      [ "$status" -eq 1 ] || fail "$option without a running Fennory ended with status $status"
+      grep -qx 'Fennory is not running' "$work/out" || fail "$option said: $(cat "$work/out")"
+    done
+    ;;
+  clean_now)
+    # One rich copy, cleaned on request and counted; asked again, there is nothing left to clean.
+    setting show_main_window=false
+    start_fennory
+    copy ' once only ' '<i>once only</i>'
+    wait_until 10 examined_more_than "$log" 0 || fail "the copy was not examined"
+    has_html || fail "a single copy was cleaned"
+    "$bin/Fennory" --clean >"$work/clean.out" 2>&1 || fail "--clean ended with status $?"
+    wait_until 5 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
+    [ "$(clipboard_text)" = 'once only' ] || fail "clipboard holds [$(clipboard_text)]"
+    wait_until 5 stored_is total_chars 11 || fail "total_chars is [$(stored total_chars)], expected 11"
+    "$bin/Fennory" --clean >"$work/clean.out" 2>&1 || fail "the second --clean ended with status $?"
+    wait_until 5 grep -q 'Nothing to clean' "$log" || fail "the second request was not answered in the log"
+    stored_is total_chars 11 || fail "cleaning plain text again was counted"
+    ;;
+  excluded_application)
+    # Copies made while the excluded application is the one in use are left alone; the usual
+    # copier's are cleaned. X11 knows the copier by its executable, so there the same program
+    # under another name copies; wlroots compositors name the active window's application, so
+    # there a window of that name is active while the session's copier copies.
+    setting show_main_window=false never_clean_from=excluded-copier
+    start_fennory
+    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+      excluded=(copy_with_owner "$bin/$clipboard_owner")
+      show_named_window excluded-copier
+    else
+      cp "$bin/$clipboard_owner" "$work/excluded-copier"
+      excluded=(copy_with_owner "$work/excluded-copier")
+    fi
+    "${excluded[@]}" ' kept rich ' '<b>kept rich</b>'
+    wait_until 10 grep -q 'Copied from excluded-copier' "$log" || fail "the excluded copy was not recognised"
+    "${excluded[@]}" ' kept rich ' '<b>kept rich</b>'
+    wait_until 5 logged_at_least 2 'Copied from excluded-copier' || fail "the second copy was not seen"
+    left_alone "a copy from an excluded application was cleaned"
+    [ -z "${WAYLAND_DISPLAY:-}" ] || show_named_window other-editor
+    copy_twice_and_expect "$log" ' kept rich ' 'kept rich'
+    wait_until 5 stored_is total_chars 11 || fail "total_chars is [$(stored total_chars)], expected 11"
+    ;;
+  total_at_sigterm)
+    # Ended right after a cleaning: the count is on disk.
+    setting show_main_window=false
+    start_fennory
+    copy_twice_and_expect "$log" ' counted ' 'counted'
+    kill -TERM "$fennory"
+    wait "$fennory" || fail "Fennory exited with status $?"
+    stored_is total_chars 9 || fail "total_chars is [$(stored total_chars)] after SIGTERM, expected 9"
+    ;;
+  settings_fifo|settings_folder)
+    # Something other than a file where the settings belong: moved aside, defaults, and cleaning works.
+    mkdir -p "$(dirname "$settings")"
+    if [ "$scenario" = settings_fifo ]; then mkfifo "$settings"; else mkdir -p "$settings/inside"; fi
+    start_fennory
+    aside=$(ls -d "$settings".unreadable-* 2>/dev/null | head -1)
+    [ -n "$aside" ] || fail "nothing was moved aside"
+    [ -p "$aside" ] || [ -d "$aside" ] || fail "what was moved aside is not what was there"
+    copy_twice_and_expect "$log" ' works ' 'works'
+    wait_until 5 stored_is total_chars 7 || fail "total_chars is [$(stored total_chars)], expected 7"
     ;;
   *)
     fail "unknown scenario"

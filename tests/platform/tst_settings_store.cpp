@@ -6,7 +6,10 @@
 #include "support/run_task.h"
 
 #include <QDir>
+#include <QLocalServer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace fennory;
 
@@ -146,6 +149,88 @@ private Q_SLOTS:
 
         QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::nullopt);
         QVERIFY(runTask(store->writeInt(QStringLiteral("copy_tries"), 3)));
+        QCOMPARE(runTask(openStore()->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(3));
+    }
+
+    void everyReadSeesTheLastWriteAndTheLastWriteLands()
+    {
+        auto store = openStore();
+        // Writes started one after another, none awaited: the worker has all of them queued at
+        // once while reads go on.
+        std::vector<QCoro::Task<bool>> writes;
+        for (qint64 value = 1; value <= 300; ++value) {
+            writes.push_back(store->writeInt(QStringLiteral("total_chars"), value));
+            writes.push_back(store->writeBool(QStringLiteral("notification"), value % 2 == 1));
+            QCOMPARE(runTask(store->readInt(QStringLiteral("total_chars"))), std::optional<qint64>(value));
+            QCOMPARE(runTask(store->readBool(QStringLiteral("notification"))), std::optional<bool>(value % 2 == 1));
+        }
+        writes.push_back(store->writeStringList(QStringLiteral("names"), {QStringLiteral("a, b"), QStringLiteral("c")}));
+        QCOMPARE(runTask(store->readStringList(QStringLiteral("names"))),
+                 std::optional<QStringList>({QStringLiteral("a, b"), QStringLiteral("c")}));
+        for (auto &write : writes)
+            QVERIFY(runTask(std::move(write)));
+        QCOMPARE(runTask(store->readInt(QStringLiteral("total_chars"))), std::optional<qint64>(300));
+
+        // On disk, in the order they were made.
+        auto reopened = openStore();
+        QCOMPARE(runTask(reopened->readInt(QStringLiteral("total_chars"))), std::optional<qint64>(300));
+        QCOMPARE(runTask(reopened->readBool(QStringLiteral("notification"))), std::optional<bool>(false));
+        QCOMPARE(runTask(reopened->readStringList(QStringLiteral("names"))),
+                 std::optional<QStringList>({QStringLiteral("a, b"), QStringLiteral("c")}));
+    }
+
+    void writesStillQueuedAtTheEndAreOnDisk()
+    {
+        {
+            auto store = openStore();
+            for (qint64 value = 1; value <= 200; ++value)
+                (void)store->writeInt(QStringLiteral("total_chars"), value);
+            // The store goes with its writes queued and their answers never looked at.
+        }
+        QCOMPARE(runTask(openStore()->readInt(QStringLiteral("total_chars"))), std::optional<qint64>(200));
+    }
+
+    void aFailedWriteLeavesWhatIsOnDisk()
+    {
+        auto store = openStore();
+        QVERIFY(runTask(store->writeInt(QStringLiteral("copy_tries"), 3)));
+        QDir(configHome() + QStringLiteral("/fennory")).removeRecursively();
+        QFile blocker(configHome() + QStringLiteral("/fennory"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCOMPARE(runTask(store->writeInt(QStringLiteral("copy_tries"), 4)), false);
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::nullopt);
+    }
+
+    void somethingOtherThanAFileIsMovedAsideUnopened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        // A FIFO nobody writes to: opening it for reading would block for good.
+        QTest::newRow("fifo") << QStringLiteral("fifo");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("socket") << QStringLiteral("socket");
+    }
+
+    void somethingOtherThanAFileIsMovedAsideUnopened()
+    {
+        QFETCH(QString, kind);
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        QLocalServer server;
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(m_path).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(m_path + QStringLiteral("/inside")));
+        else
+            QVERIFY(server.listen(m_path));
+
+        LogCapture log;
+        auto store = openStore();
+        QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList({QStringLiteral("settings.ini.unreadable-*")},
+                                                                  QDir::AllEntries | QDir::System).size(), 1);
+        QCOMPARE(log.lines().filter(QStringLiteral("not a regular file")).size(), 1);
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::nullopt);
+        QVERIFY(runTask(store->writeInt(QStringLiteral("copy_tries"), 3)));
+        QVERIFY(QFileInfo(m_path).isFile());
         QCOMPARE(runTask(openStore()->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(3));
     }
 

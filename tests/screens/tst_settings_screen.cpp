@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/plugin_registry.h"
 #include "screen_fakes.h"
+#include "screens/name_list_editor.h"
 #include "screens/settings.h"
+#include "services/copying_applications.h"
 #include "services/cleaner.h"
 #include "services/setting_service.h"
 #include "support/fakes.h"
@@ -9,6 +11,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -97,13 +101,17 @@ private Q_SLOTS:
             descriptions.append(label->text());
         QCOMPARE(labels, (QStringList{QStringLiteral("Number of copy-actions (Ctrl+C)"),
                                       QStringLiteral("Show notification"), QStringLiteral("Show main window on start"),
-                                      QStringLiteral("Show system tray menu"), QStringLiteral("Autostart")}));
+                                      QStringLiteral("Show system tray menu"), QStringLiteral("Autostart"),
+                                      QStringLiteral("Only formatted copies"), QStringLiteral("Never clean copies from")}));
         QCOMPARE(descriptions,
                  (QStringList{QStringLiteral("Minimum times you have to copy before we clean formatting."),
                               QStringLiteral("Show a notification each time Fennory is activated."),
                               QStringLiteral("Show the main window when the application starts up."),
                               QStringLiteral("Show or hide the system tray menu."),
-                              QStringLiteral("Automatically start Fennory when you log in.")}));
+                              QStringLiteral("Automatically start Fennory when you log in."),
+                              QStringLiteral("Leave copies that carry nothing but plain text alone, such as code "
+                                             "copied from a terminal."),
+                              QStringLiteral("Copies from these applications are never cleaned or counted.")}));
         QComboBox *combo = copyTries(screen);
         QStringList entries;
         for (int i = 0; i < combo->count(); ++i)
@@ -120,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         QVERIFY(waitForBackgroundWork());
         const QList<QWidget *> rows = screen.findChildren<QWidget *>(QStringLiteral("row"));
-        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows.size(), 7);
         QCOMPARE(rows.first()->geometry().top(), 20);
         QCOMPARE(rows.first()->geometry().left(), 20);
         for (int i = 1; i < rows.size(); ++i)
@@ -154,16 +162,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("copyTries");
         QTest::addColumn<QList<bool>>("checked");
         QTest::newRow("nothing stored, no autostart") << QVariantMap() << false << QStringLiteral("2")
-                                                      << QList<bool>{false, true, true, false};
+                                                      << QList<bool>{false, true, true, false, false};
         QTest::newRow("nothing stored, autostart") << QVariantMap() << true << QStringLiteral("2")
-                                                   << QList<bool>{false, true, true, true};
+                                                   << QList<bool>{false, true, true, true, false};
         QTest::newRow("all changed") << QVariantMap{{QStringLiteral("copy_tries"), qint64(5)},
                                                     {QStringLiteral("notification"), true},
                                                     {QStringLiteral("show_main_window"), false},
-                                                    {QStringLiteral("show_tray_menu"), false}}
-                                     << false << QStringLiteral("5") << QList<bool>{true, false, false, false};
+                                                    {QStringLiteral("show_tray_menu"), false},
+                                                    {QStringLiteral("only_formatted_copies"), true}}
+                                     << false << QStringLiteral("5") << QList<bool>{true, false, false, false, true};
         QTest::newRow("count outside the entries") << QVariantMap{{QStringLiteral("copy_tries"), qint64(9)}} << false
-                                                   << QStringLiteral("null") << QList<bool>{false, true, true, false};
+                                                   << QStringLiteral("null") << QList<bool>{false, true, true, false, false};
     }
 
     void showsStoredValues()
@@ -196,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(waitForBackgroundWork());
         const Shown now = shown(screen);
         QCOMPARE(now.copyTries, QStringLiteral("null"));
-        QCOMPARE(now.boxes, (QList<std::optional<bool>>{true, true, true, false}));
+        QCOMPARE(now.boxes, (QList<std::optional<bool>>{true, true, true, false, false}));
     }
 
     void chosenCountIsStoredAndUsedFromTheNextCopy_data()
@@ -241,6 +250,7 @@ private Q_SLOTS:
         QTest::newRow("main window") << 1 << QStringLiteral("2") << QList<bool>{false, false, true, false};
         QTest::newRow("tray") << 2 << QStringLiteral("2") << QList<bool>{false, true, false, false};
         QTest::newRow("autostart") << 3 << QStringLiteral("2") << QList<bool>{false, true, true, true};
+        QTest::newRow("only formatted") << 4 << QStringLiteral("2") << QList<bool>{false, true, true, false, true};
     }
 
     void everyChangeEmptiesAndRefreshesEveryControl()
@@ -276,6 +286,54 @@ private Q_SLOTS:
         QVERIFY(!autostart->isHidden());
         QVERIFY(!m_launch->enabled);
         QVERIFY(!autostart->isChecked());
+    }
+
+    void applicationsAreAddedFromTheRecentCopiersAndRemoved()
+    {
+        m_store->values[QStringLiteral("never_clean_from")] = QStringList{QStringLiteral("kate")};
+        CopyingApplications::instance().note(QStringLiteral("kate"));
+        CopyingApplications::instance().note(QStringLiteral("xfce4-terminal"));
+        SettingsScreen screen;
+        QVERIFY(waitForBackgroundWork());
+        auto *editor = screen.findChild<NameListEditor *>();
+        QVERIFY(editor && !editor->isHidden());
+        QCOMPARE(editor->names(), QStringList{QStringLiteral("kate")});
+        // What is listed already is not offered again.
+        QVERIFY(editor->offered().contains(QStringLiteral("xfce4-terminal")));
+        QVERIFY(!editor->offered().contains(QStringLiteral("kate")));
+
+        editor->add(QStringLiteral("xfce4-terminal"));
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_store->values.value(QStringLiteral("never_clean_from")).toStringList(),
+                 (QStringList{QStringLiteral("kate"), QStringLiteral("xfce4-terminal")}));
+        editor = screen.findChild<NameListEditor *>();
+        QCOMPARE(editor->names(), (QStringList{QStringLiteral("kate"), QStringLiteral("xfce4-terminal")}));
+
+        auto *list = editor->findChild<QListWidget *>(QStringLiteral("names"));
+        list->item(0)->setSelected(true);
+        editor->findChild<QPushButton *>(QStringLiteral("remove"))->click();
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_store->values.value(QStringLiteral("never_clean_from")).toStringList(),
+                 QStringList{QStringLiteral("xfce4-terminal")});
+    }
+
+    void rowSaysWhenTheDesktopDoesNotTellWhoCopied_data()
+    {
+        QTest::addColumn<bool>("namesCopiers");
+        QTest::newRow("told") << true;
+        QTest::newRow("not told") << false;
+    }
+
+    void rowSaysWhenTheDesktopDoesNotTellWhoCopied()
+    {
+        QFETCH(bool, namesCopiers);
+        auto watcher = std::make_shared<FakeClipboardWatcher>();
+        watcher->namesCopiers = namesCopiers;
+        PluginRegistry::instance().add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), watcher);
+        SettingsScreen screen;
+        auto *note = screen.findChild<NameListEditor *>()->findChild<QLabel *>(QStringLiteral("note"));
+        QCOMPARE(note->isHidden(), namesCopiers);
+        QCOMPARE(note->text().contains(QStringLiteral("does not tell which application copied")), !namesCopiers);
     }
 
     void trayRowRemovesAndRecreatesTheIcon()

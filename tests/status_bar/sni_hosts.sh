@@ -116,7 +116,8 @@ grep -q 'eventName: right-click' "$log" && fail "the host sent ContextMenu inste
 shots=$bin/../screenshots
 mkdir -p "$shots"
 "$bin/window_grab" "$menu" "$shots/tray-menu-$host.png" >/dev/null || fail "could not photograph the menu"
-# Four entries (Show, Hide, a separator, Quit Fennory) make a menu taller than three would.
+# Seven entries (Show, Hide, Clean Clipboard Now, Pause Cleaning, Quit Fennory and two separators) make a
+# menu taller than three would.
 height=$(xdotool getwindowgeometry "$menu" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
 [ "$height" -ge 50 ] || fail "the menu is only $height high"
 echo "PASS ($host)"

@@ -115,6 +115,8 @@ private Q_SLOTS:
         registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<QtStatusBarService>(&m_window));
         registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
         registry.add<ApplicationExit>(QStringLiteral("application_exit"), m_exit);
+        // The icon's look follows the pause setting, read when the icon is made.
+        registry.add<PreferencesStore>(QStringLiteral("preferences"), std::make_shared<FakePreferencesStore>());
 
         runTask(initSystemTray(true));
         QTRY_COMPARE_WITH_TIMEOUT(m_watcher.items().size(), 1, kHelperWaitMs);
@@ -178,7 +180,8 @@ private Q_SLOTS:
         QCOMPARE(root->id, 0);
         QCOMPARE(root->properties.value(QStringLiteral("children-display")).toString(), QStringLiteral("submenu"));
         QCOMPARE(host.labels(), (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                             QStringLiteral("Quit Fennory")}));
+                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                             QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
         QSet<int> ids;
         for (const MenuHost::Entry &entry : root->children) {
             QVERIFY(entry.id > 0);
@@ -191,7 +194,7 @@ private Q_SLOTS:
             QVERIFY(!entry.properties.contains(QStringLiteral("icon-name")));
             QVERIFY(!entry.properties.contains(QStringLiteral("children-display")));
         }
-        QCOMPARE(ids.size(), 4);
+        QCOMPARE(ids.size(), 7);
         const MenuHost::Entry separator = root->children.at(2);
         QVERIFY(!separator.properties.contains(QStringLiteral("label")));
 
@@ -289,7 +292,8 @@ private Q_SLOTS:
         QVERIFY(renewed);
         QCOMPARE(after, host.layoutUpdates.last());
         QCOMPARE(host.labels(), (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                             QStringLiteral("Quit Fennory")}));
+                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                             QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
         // A click from the layout read before finds no entry rather than one of the new menu.
         const int oldShow = old->children.first().id;
         QVERIFY(renewed->children.first().id != oldShow);
@@ -350,7 +354,8 @@ private Q_SLOTS:
             labels.append(action->isSeparator() ? QStringLiteral("--") : action->text());
         }
         QCOMPARE(labels, (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                      QStringLiteral("Quit Fennory")}));
+                                      QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                      QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
         const QRect placed = menu->geometry();
         QCOMPARE(placed.left(), click.x());
         if (atBottom)

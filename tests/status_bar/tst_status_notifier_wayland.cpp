@@ -31,6 +31,7 @@ private Q_SLOTS:
         auto &registry = PluginRegistry::instance();
         registry.clear();
         registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<QtStatusBarService>(&m_window));
+        registry.add<PreferencesStore>(QStringLiteral("preferences"), std::make_shared<FakePreferencesStore>());
         registry.add<AnalyticsClient>(QStringLiteral("analytics"), std::make_shared<RecordingAnalytics>());
         registry.add<ApplicationExit>(QStringLiteral("application_exit"), std::make_shared<RecordingApplicationExit>());
         runTask(initSystemTray(true));
@@ -54,7 +55,8 @@ private Q_SLOTS:
         // The host's own drawing has the entries.
         MenuHost host(m_item);
         QCOMPARE(host.labels(), (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                             QStringLiteral("Quit Fennory")}));
+                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                             QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
     }
 
     // The token a host hands over is used for one raise and not left for later ones.

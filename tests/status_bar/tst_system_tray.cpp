@@ -112,6 +112,9 @@ private Q_SLOTS:
             {Kind::item, QStringLiteral("Show"), true},
             {Kind::item, QStringLiteral("Hide"), true},
             {Kind::separator, QString(), true},
+            {Kind::item, QStringLiteral("Clean Clipboard Now"), true},
+            {Kind::item, QStringLiteral("Pause Cleaning"), true},
+            {Kind::separator, QString(), true},
             {Kind::item, QStringLiteral("Quit Fennory"), true},
         };
         QCOMPARE(m_bar->builtMenus.size(), 1);
@@ -122,6 +125,36 @@ private Q_SLOTS:
         m_bar->calls.clear();
         m_bar->sendEvent(QStringLiteral("right-click"));
         QCOMPARE(m_bar->calls, QStringList{QStringLiteral("pop up menu")});
+    }
+
+    // Pausing from the menu stores it and gives the icon a new look and a menu that resumes;
+    // resuming undoes both.
+    void pauseEntryShowsAndTogglesTheState()
+    {
+        m_store->values[preference::showTrayMenu] = true;
+        setUp();
+        const auto lastMenu = [this] { return m_bar->menus.value(m_bar->builtMenus.last()); };
+        const auto entryTexts = [&] {
+            QStringList texts;
+            for (const StatusBarMenuItem &item : lastMenu())
+                texts.append(item.text);
+            return texts;
+        };
+        QVERIFY(m_bar->select(QStringLiteral("Pause Cleaning")));
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_store->values.value(preference::paused), QVariant(true));
+        QCOMPARE(m_bar->icons.last().image, QStringLiteral("assets/app_icon_paused.png"));
+        QCOMPARE(m_bar->icons.last().toolTip, QStringLiteral("Fennory — paused"));
+        QVERIFY(entryTexts().contains(QStringLiteral("Resume Cleaning")));
+        QVERIFY(!entryTexts().contains(QStringLiteral("Pause Cleaning")));
+        QCOMPARE(m_bar->attachedMenu, std::optional<int>(m_bar->builtMenus.last()));
+
+        QVERIFY(m_bar->select(QStringLiteral("Resume Cleaning")));
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_store->values.value(preference::paused), QVariant(false));
+        QCOMPARE(m_bar->icons.last().image, QStringLiteral("assets/app_icon.png"));
+        QCOMPARE(m_bar->icons.last().toolTip, QStringLiteral("Fennory"));
+        QVERIFY(entryTexts().contains(QStringLiteral("Pause Cleaning")));
     }
 
     void statusItemEvents_data()
@@ -411,7 +444,12 @@ private Q_SLOTS:
 
         const QStringList rootSteps{QStringLiteral("watcher add listener"), QStringLiteral("watcher start"),
                                     QStringLiteral("preferences load"), QStringLiteral("read show_tray_menu")};
-        QCOMPARE(calls.calls, statusBar ? rootSteps + kSetUpCalls : rootSteps);
+        // The icon's look follows the pause, read before the icon is made.
+        QStringList setUpCalls = kSetUpCalls;
+        const qsizetype icon = setUpCalls.indexOf(QStringLiteral("create icon"));
+        setUpCalls.insert(icon, QStringLiteral("read paused"));
+        setUpCalls.insert(icon, QStringLiteral("preferences load"));
+        QCOMPARE(calls.calls, statusBar ? rootSteps + setUpCalls : rootSteps);
         QCOMPARE(m_bar->calls.isEmpty(), !statusBar);
         QVERIFY(m_watcher->started);
         m_store->log = m_watcher->log = m_bar->log = nullptr;

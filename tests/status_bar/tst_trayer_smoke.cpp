@@ -80,6 +80,7 @@ private Q_SLOTS:
         registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
         registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
         registry.add<ApplicationExit>(QStringLiteral("application_exit"), std::make_shared<RecordingApplicationExit>());
+        registry.add<PreferencesStore>(QStringLiteral("preferences"), std::make_shared<FakePreferencesStore>());
     }
 
     void cleanup()

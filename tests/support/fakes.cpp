@@ -88,7 +88,7 @@ fennory::ClipboardChange FakeRichClipboard::latestChange(qint64 reportedAt, bool
 {
     using fennory::ClipboardOrigin;
     const ClipboardOrigin origin = !knownOrigin ? ClipboardOrigin::Unknown : ownedByUs ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign;
-    return {changeId, reportedAt, origin};
+    return {changeId, reportedAt, origin, ownedByUs ? QString() : copier};
 }
 
 QCoro::Task<std::optional<fennory::ClipboardSnapshot>> FakeRichClipboard::read(fennory::ClipboardChange change)
@@ -140,7 +140,8 @@ QCoro::Task<> FakePreferencesStore::load()
 QCoro::Task<std::optional<bool>> FakePreferencesStore::readBool(QString key)
 {
     co_await beforeCall(QStringLiteral("read ") + key, failReads);
-    co_await boolReadGate.pass();
+    if (boolReadGateKey.isEmpty() || boolReadGateKey == key)
+        co_await boolReadGate.pass();
     if (!values.contains(key) || values[key].typeId() != QMetaType::Bool)
         co_return std::nullopt;
     co_return values[key].toBool();
@@ -170,6 +171,23 @@ QCoro::Task<bool> FakePreferencesStore::writeInt(QString key, qint64 value)
     if (refuseWrites)
         co_return false;
     values[key] = QVariant::fromValue(value);
+    co_return true;
+}
+
+QCoro::Task<std::optional<QStringList>> FakePreferencesStore::readStringList(QString key)
+{
+    co_await beforeCall(QStringLiteral("read ") + key, failReads);
+    if (!values.contains(key) || values[key].typeId() != QMetaType::QStringList)
+        co_return std::nullopt;
+    co_return values[key].toStringList();
+}
+
+QCoro::Task<bool> FakePreferencesStore::writeStringList(QString key, QStringList value)
+{
+    co_await beforeCall(QStringLiteral("write %1=%2").arg(key, value.join(QLatin1Char(','))), failWrites);
+    if (refuseWrites)
+        co_return false;
+    values[key] = value;
     co_return true;
 }
 

@@ -88,6 +88,8 @@ public:
     std::function<void()> onWrite; // what a write sets off, such as the watcher's queued report
     CallLog *log = nullptr;
 
+    // The application the reports name as the copier; empty where the desktop does not tell.
+    QString copier;
     // The content a user copy leaves behind.
     void copy(const QString &text, const std::optional<QString> &html = QStringLiteral("<b>rich</b>"));
     void copyImage();
@@ -110,6 +112,7 @@ public:
     bool refuseWrites = false; // the disk says no: writes answer false
     bool yieldEachCall = false; // every call finishes on a later turn of the event loop
     Gate boolReadGate; // closed: boolean reads wait until the test opens it
+    QString boolReadGateKey; // set: only reads of this key wait at the gate
     int loads = 0;
     CallLog *log = nullptr;
 
@@ -118,6 +121,8 @@ public:
     QCoro::Task<std::optional<qint64>> readInt(QString key) override;
     QCoro::Task<bool> writeBool(QString key, bool value) override;
     QCoro::Task<bool> writeInt(QString key, qint64 value) override;
+    QCoro::Task<std::optional<QStringList>> readStringList(QString key) override;
+    QCoro::Task<bool> writeStringList(QString key, QStringList value) override;
 
 private:
     QCoro::Task<> beforeCall(const QString &call, bool fail);
@@ -207,7 +212,12 @@ class FakeClipboardWatcher : public fennory::ClipboardWatcher
 public:
     QList<fennory::ClipboardListener *> listeners;
     bool started = false;
+    bool namesCopiers = false; // reports say which application copied
     CallLog *log = nullptr;
+    std::optional<QString> applicationIdentityProblem() const override
+    {
+        return namesCopiers ? std::nullopt : ClipboardWatcher::applicationIdentityProblem();
+    }
     void addListener(fennory::ClipboardListener *listener) override;
     void removeListener(fennory::ClipboardListener *listener) override;
     QCoro::Task<> start() override;

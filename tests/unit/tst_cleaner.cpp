@@ -492,6 +492,7 @@ private Q_SLOTS:
         LogCapture log;
         setNotification(true);
         m_store->boolReadGate.closed = true;
+        m_store->boolReadGateKey = preference::notification;
         copy(QStringLiteral("A"));
         copy(QStringLiteral("A"));
         deliverEcho();

@@ -54,7 +54,7 @@ QCoro::Task<> QtClipboard::stop()
 
 void QtClipboard::onDataChanged()
 {
-    const ClipboardChange change{++m_latestChange, clock().monotonicMicroseconds(), ClipboardOrigin::Unknown};
+    const ClipboardChange change{++m_latestChange, clock().monotonicMicroseconds(), ClipboardOrigin::Unknown, QString()};
     // Queued: our own write emits dataChanged inside the write call, and its report must reach
     // the listeners as a later, separate change.
     QMetaObject::invokeMethod(this, [this, change] { m_listeners.report(change); }, Qt::QueuedConnection);

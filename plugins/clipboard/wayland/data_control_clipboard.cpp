@@ -102,6 +102,8 @@ void DataControlClipboard::attach(std::unique_ptr<WaylandConnection> connection)
 {
     m_connection = std::move(connection);
     m_connection->onLost = [this] { onConnectionLost(); };
+    if (zwlr_foreign_toplevel_manager_v1 *toplevels = m_connection->takeForeignToplevels())
+        m_toplevels = std::make_unique<ForeignToplevels>(toplevels);
     m_device = zwlr_data_control_manager_v1_get_data_device(m_connection->dataControl(), m_connection->seat());
     zwlr_data_control_device_v1_add_listener(m_device, &s_deviceListener, this);
     // What the compositor tells the new device before answering this sync is the clipboard as
@@ -138,6 +140,7 @@ void DataControlClipboard::detach()
     if (m_device) {
         zwlr_data_control_device_v1_destroy(std::exchange(m_device, nullptr));
     }
+    m_toplevels.reset();
     m_connection.reset();
 }
 
@@ -204,6 +207,8 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
     if (m_current)
         m_current->offer.reset();
     giveUpReadsBefore(*ownership);
+    if (m_toplevels)
+        ownership->application = m_toplevels->activeApplication();
     m_current = std::move(ownership);
     m_currentAwaitsWriteSync = false;
 
@@ -267,8 +272,18 @@ void DataControlClipboard::reportCurrent()
 {
     if (m_bindingSync || !m_started)
         return;
-    const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin};
+    const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin,
+                                 m_current->origin == ClipboardOrigin::Foreign ? m_current->application : QString()};
     m_listeners.report(change);
+}
+
+std::optional<QString> DataControlClipboard::applicationIdentityProblem() const
+{
+    // Measured: sway lists its windows to any client (foreign-toplevel, version 3); KWin 5.27
+    // gives a normal client no list of windows at all, and a copy's offer says nothing of its maker.
+    if (m_toplevels)
+        return std::nullopt;
+    return QStringLiteral("This compositor does not tell which application copied, so no copy can be left alone.");
 }
 
 void DataControlClipboard::onSend(Source *source, const char *, int fd)

@@ -4,6 +4,7 @@
 #include "clipboard/clipboard_watcher.h"
 #include "clipboard/rich_clipboard.h"
 #include "clipboard_listeners.h"
+#include "foreign_toplevels.h"
 #include "pipe_transfer.h"
 
 #include <QByteArray>
@@ -69,6 +70,7 @@ public:
     void removeListener(ClipboardListener *listener) override;
     QCoro::Task<> start() override;
     QCoro::Task<> stop() override;
+    std::optional<QString> applicationIdentityProblem() const override;
 
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
     QCoro::Task<bool> writePlainText(QString text) override;
@@ -98,6 +100,7 @@ private:
         QList<QByteArray> mimeTypes;
         ClipboardOrigin origin = ClipboardOrigin::Foreign;
         QByteArray ourText;
+        QString application; // the active window's application at the selection
     };
     struct Read
     {
@@ -137,6 +140,7 @@ private:
     zwlr_data_control_device_v1 *m_device = nullptr;
     QHash<zwlr_data_control_offer_v1 *, Offer *> m_announced; // offers not yet named by a selection
     std::shared_ptr<Ownership> m_current; // reads of it hold it on after a newer one came
+    std::unique_ptr<ForeignToplevels> m_toplevels; // where the compositor lists its windows
     std::unique_ptr<Source> m_source; // live while it holds the clipboard
     QList<Read> m_reads;
     ClipboardListeners m_listeners;

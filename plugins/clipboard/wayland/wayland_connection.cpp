@@ -2,6 +2,7 @@
 #include "wayland_connection.h"
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
+#include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
 #include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
@@ -9,6 +10,7 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -50,6 +52,8 @@ WaylandConnection::~WaylandConnection()
 {
     if (m_dataControl)
         zwlr_data_control_manager_v1_destroy(m_dataControl);
+    if (m_foreignToplevels)
+        zwlr_foreign_toplevel_manager_v1_destroy(m_foreignToplevels);
     if (m_seat)
         wl_seat_destroy(m_seat);
     if (m_registry)
@@ -64,6 +68,10 @@ void WaylandConnection::onGlobal(void *data, wl_registry *registry, uint32_t nam
         && !self->m_dataControl) {
         self->m_dataControl = static_cast<zwlr_data_control_manager_v1 *>(
             wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, kDataControlVersion));
+    } else if (std::strcmp(interface, zwlr_foreign_toplevel_manager_v1_interface.name) == 0
+               && !self->m_foreignToplevels) {
+        self->m_foreignToplevels = static_cast<zwlr_foreign_toplevel_manager_v1 *>(wl_registry_bind(
+            registry, name, &zwlr_foreign_toplevel_manager_v1_interface, std::min<uint32_t>(version, 3)));
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->m_seat) {
         // The first seat is the user's: a desktop session has one.
         self->m_seat = static_cast<wl_seat *>(wl_registry_bind(registry, name, &wl_seat_interface, 1));

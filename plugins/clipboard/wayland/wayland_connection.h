@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
 struct zwlr_data_control_manager_v1;
+struct zwlr_foreign_toplevel_manager_v1;
 class QSocketNotifier;
 
 namespace fennory {
@@ -34,6 +36,9 @@ public:
     wl_display *display() const { return m_display; }
     wl_seat *seat() const { return m_seat; }
     zwlr_data_control_manager_v1 *dataControl() const { return m_dataControl; }
+    // The list of open windows where the compositor offers it (wlroots), else null. The caller
+    // takes it over.
+    zwlr_foreign_toplevel_manager_v1 *takeForeignToplevels() { return std::exchange(m_foreignToplevels, nullptr); }
     bool broken() const { return m_broken; }
 
     // Sends what was asked so far at once rather than when the loop next sleeps.
@@ -55,6 +60,7 @@ private:
     wl_registry *m_registry = nullptr;
     wl_seat *m_seat = nullptr;
     zwlr_data_control_manager_v1 *m_dataControl = nullptr;
+    zwlr_foreign_toplevel_manager_v1 *m_foreignToplevels = nullptr;
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
     bool m_broken = false;

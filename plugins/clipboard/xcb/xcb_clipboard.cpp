@@ -67,6 +67,7 @@ XcbClipboard::XcbClipboard(std::unique_ptr<XcbConnection> connection, quint8 xfi
     , m_limits(limits)
     , m_reader(*m_connection, limits.sizeCap)
     , m_owner(*m_connection)
+    , m_identity(m_connection->raw())
 {
     m_connection->onEvent = [this](const xcb_generic_event_t &event) { onEvent(event); };
     if (QCoreApplication::instance()) {
@@ -143,8 +144,10 @@ void XcbClipboard::onOwnerChanged(xcb_window_t owner, xcb_timestamp_t since)
     }
     m_readable.append({++m_lastId, owner, since});
 
+    const bool ours = owner == m_connection->window();
     const ClipboardChange change{m_lastId, clock().monotonicMicroseconds(),
-                                 owner == m_connection->window() ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign};
+                                 ours ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign,
+                                 ours ? QString() : m_identity.applicationOf(owner)};
     m_listeners.report(change);
 }
 
@@ -158,6 +161,11 @@ void XcbClipboard::giveUpReads(const std::function<bool(const Read &)> &which)
     }
     for (const Read &read : std::as_const(givenUp))
         m_connection->giveUp(*read.scope);
+}
+
+std::optional<QString> XcbClipboard::applicationIdentityProblem() const
+{
+    return m_identity.problem();
 }
 
 QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange change)

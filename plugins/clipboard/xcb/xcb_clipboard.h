@@ -5,6 +5,7 @@
 #include "repeated_announcement.h"
 #include "clipboard/rich_clipboard.h"
 #include "clipboard_listeners.h"
+#include "owner_identity.h"
 #include "xcb_connection.h"
 #include "xcb_selection_owner.h"
 #include "xcb_selection_reader.h"
@@ -44,6 +45,7 @@ public:
     void removeListener(ClipboardListener *listener) override;
     QCoro::Task<> start() override;
     QCoro::Task<> stop() override;
+    std::optional<QString> applicationIdentityProblem() const override;
 
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
     QCoro::Task<bool> writePlainText(QString text) override;
@@ -78,6 +80,7 @@ private:
     Limits m_limits;
     XcbSelectionReader m_reader;
     XcbSelectionOwner m_owner;
+    OwnerIdentity m_identity;
     ClipboardListeners m_listeners;
     bool m_started = false;
     quint64 m_lastId = 0;

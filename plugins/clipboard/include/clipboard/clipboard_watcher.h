@@ -18,6 +18,9 @@ struct ClipboardChange
     quint64 id = 0; // the backend's serial for this ownership; reads name it
     qint64 reportedAt = 0; // monotonic microseconds, taken when the change was reported
     ClipboardOrigin origin = ClipboardOrigin::Unknown;
+    // The application that copied: its executable's name on X11, its window's application id
+    // where the compositor lists windows; empty where the desktop does not tell.
+    QString application;
 };
 
 class ClipboardListener
@@ -40,6 +43,11 @@ public:
     // Set where the desktop lets this watcher see nothing the user copies in other programs:
     // a sentence for the user saying so.
     virtual std::optional<QString> accessProblem() const { return std::nullopt; }
+    // Set where reports cannot name the application that copied: a sentence for the user saying so.
+    virtual std::optional<QString> applicationIdentityProblem() const
+    {
+        return QStringLiteral("This desktop does not tell which application copied, so no copy can be left alone.");
+    }
 };
 
 } // namespace fennory

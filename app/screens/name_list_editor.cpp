@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#include "screens/name_list_editor.h"
+
+#include "services/copying_applications.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace fennory {
+
+NameListEditor::NameListEditor(QWidget *parent)
+    : QWidget(parent)
+    , m_list(new QListWidget)
+    , m_add(new QPushButton(QStringLiteral("Add")))
+    , m_remove(new QPushButton(QStringLiteral("Remove")))
+    , m_note(new QLabel)
+{
+    m_list->setObjectName(QStringLiteral("names"));
+    m_list->setMaximumHeight(96);
+    m_add->setObjectName(QStringLiteral("add"));
+    m_remove->setObjectName(QStringLiteral("remove"));
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setWordWrap(true);
+    m_note->setForegroundRole(QPalette::PlaceholderText);
+    m_note->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_remove);
+    layout->addLayout(buttons);
+    layout->addWidget(m_note);
+
+    // Filled each time it opens: the applications that copied change all along.
+    auto *menu = new QMenu(m_add);
+    m_add->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, &NameListEditor::fillAddMenu);
+    connect(m_remove, &QPushButton::clicked, this, &NameListEditor::removeSelected);
+    connect(m_list, &QListWidget::itemSelectionChanged, this,
+            [this] { m_remove->setEnabled(!m_list->selectedItems().isEmpty()); });
+    m_remove->setEnabled(false);
+}
+
+void NameListEditor::setNames(const QStringList &names)
+{
+    m_list->clear();
+    m_list->addItems(names);
+}
+
+QStringList NameListEditor::names() const
+{
+    QStringList result;
+    for (int row = 0; row < m_list->count(); ++row)
+        result.append(m_list->item(row)->text());
+    return result;
+}
+
+void NameListEditor::setNote(const QString &note)
+{
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
+QStringList NameListEditor::offered() const
+{
+    QStringList result = CopyingApplications::instance().recent();
+    const QStringList listed = names();
+    result.removeIf([&listed](const QString &name) { return listed.contains(name); });
+    return result;
+}
+
+void NameListEditor::fillAddMenu()
+{
+    QMenu *menu = m_add->menu();
+    menu->clear();
+    const QStringList names = offered();
+    if (names.isEmpty())
+        menu->addAction(QStringLiteral("No application has copied yet"))->setEnabled(false);
+    for (const QString &name : names)
+        connect(menu->addAction(name), &QAction::triggered, this, [this, name] { add(name); });
+}
+
+void NameListEditor::add(const QString &name)
+{
+    if (name.isEmpty() || names().contains(name))
+        return;
+    m_list->addItem(name);
+    Q_EMIT edited(names());
+}
+
+void NameListEditor::removeSelected()
+{
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    for (QListWidgetItem *item : selected)
+        delete item;
+    Q_EMIT edited(names());
+}
+
+} // namespace fennory

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// Cleanings counted into the real preferences file while their writes are still on the way.
+#include "core/plugin_registry.h"
+#include "services/cleaner.h"
+#include "services/setting_service.h"
+#include "settings_preferences_store.h"
+#include "support/fakes.h"
+#include "support/run_task.h"
+
+#include <QtTest>
+
+#include <vector>
+
+using namespace fennory;
+
+class TestCountingOnDisk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        auto &registry = PluginRegistry::instance();
+        registry.clear();
+        registry.add<Clock>(QStringLiteral("clock"), std::make_shared<FakeClock>());
+        registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), std::make_shared<FakeRichClipboard>());
+        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), std::make_shared<RecordingNotifications>());
+        registry.add<AnalyticsClient>(QStringLiteral("analytics"), std::make_shared<RecordingAnalytics>());
+        cleanerState() = {};
+    }
+
+    void overlappingCleaningsAddUp()
+    {
+        auto store = SettingsPreferencesStore::forCurrentUser();
+        PluginRegistry::instance().add<PreferencesStore>(QStringLiteral("preferences"), store);
+        runTask(store->load());
+        QVERIFY(runTask(store->writeInt(preference::totalChars, 1000)));
+
+        // Each cleaning reads the total and writes it back; the second reads while the first
+        // one's write is still queued.
+        cleanerState().tries = 2;
+        std::vector<QCoro::Task<bool>> cleanings;
+        for (const QString &text : {QStringLiteral("twelve chars"), QStringLiteral("seven c"), QStringLiteral("abc")})
+            cleanings.push_back(handleClipboard(ClipboardSnapshot{text, 20}, store.get(), 2, 0));
+        for (auto &cleaning : cleanings)
+            QVERIFY(runTask(std::move(cleaning)));
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(runTask(getTotalChars()), qint64(1000 + 12 + 7 + 3));
+
+        PluginRegistry::instance().clear();
+        store.reset();
+        QCOMPARE(runTask(SettingsPreferencesStore::forCurrentUser()->readInt(preference::totalChars)),
+                 std::optional<qint64>(1022));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCountingOnDisk)
+#include "tst_counting_on_disk.moc"
