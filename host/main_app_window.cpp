@@ -48,7 +48,7 @@ void MainAppWindow::setUp(fennory::PluginRegistry &registry, const fennory::Clip
     styleMainWindow(this);
     // Until the application shows it through the window service.
     setVisible(false);
-    registerPlugins(registry, this, clipboardRoute);
+    m_windowService = registerPlugins(registry, this, clipboardRoute);
 }
 
 void MainAppWindow::setContentViewController(BlurryContainerViewController *container)
@@ -69,11 +69,6 @@ void MainAppWindow::addToolBar()
     m_toolBar->setFloatable(false);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_toolBar);
     m_toolBar->setVisible(!isFullScreen());
-}
-
-void MainAppWindow::setWindowService(std::shared_ptr<fennory::WidgetWindowService> service)
-{
-    m_windowService = std::move(service);
 }
 
 void MainAppWindow::afterOrdering()

@@ -31,12 +31,7 @@ public:
     // left hidden for the application to show.
     void setUp(fennory::PluginRegistry &registry, const fennory::ClipboardRoute &clipboardRoute = {});
 
-    // The service whose hidden-at-launch check follows each ordering of the window.
-    void setWindowService(std::shared_ptr<fennory::WidgetWindowService> service);
-
     BlurryContainerViewController *contentViewController() const { return m_container; }
-    // The empty tool bar, where the platform keeps one (windowKeepsToolBar()); else null.
-    QToolBar *toolBar() const { return m_toolBar; }
 
     void setVisible(bool visible) override;
 

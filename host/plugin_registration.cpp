@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "plugin_registration.h"
 
-#include "main_app_window.h"
 #include "register_application_plugins.h"
 
 #include "clipboard_backend.h"
@@ -24,10 +23,10 @@
 
 using namespace fennory;
 
-void registerPlugins(PluginRegistry &registry, MainAppWindow *mainWindow, const ClipboardRoute &clipboardRoute)
+std::shared_ptr<WidgetWindowService> registerPlugins(PluginRegistry &registry, QWidget *mainWindow,
+                                                     const ClipboardRoute &clipboardRoute)
 {
     auto windowService = std::make_shared<WidgetWindowService>(mainWindow);
-    mainWindow->setWindowService(windowService);
 
     registry.add<SystemColours>(QStringLiteral("system_colours"), std::make_shared<PaletteSystemColours>());
     const ClipboardBackend clipboard = createClipboardBackend(clipboardRoute);
@@ -57,4 +56,5 @@ void registerPlugins(PluginRegistry &registry, MainAppWindow *mainWindow, const 
 
     registry.add<ApplicationExit>(QStringLiteral("application_exit"), std::make_shared<QuitApplicationExit>());
     registry.add<LaunchAtLogin>(QStringLiteral("launch_at_login"), createLaunchAtLogin());
+    return windowService;
 }

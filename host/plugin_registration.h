@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-class MainAppWindow;
+#include <memory>
+
+class QWidget;
 
 namespace fennory {
 class PluginRegistry;
+class WidgetWindowService;
 struct ClipboardRoute;
 } // namespace fennory
 
 // Registers every plugin, each once, in a fixed order: the host's platform plugins with the
 // application's own three at their places, then the application-exit and launch-at-login
-// facilities. Hands the window service to `mainWindow` for its hidden-at-launch check. The
-// clipboard backend follows `clipboardRoute`.
-void registerPlugins(fennory::PluginRegistry &registry, MainAppWindow *mainWindow,
-                     const fennory::ClipboardRoute &clipboardRoute);
+// facilities. Returns the window service, which the main window needs for its hidden-at-launch
+// check. The clipboard backend follows `clipboardRoute`.
+std::shared_ptr<fennory::WidgetWindowService> registerPlugins(fennory::PluginRegistry &registry, QWidget *mainWindow,
+                                                              const fennory::ClipboardRoute &clipboardRoute);

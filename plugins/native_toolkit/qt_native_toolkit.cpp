@@ -25,12 +25,6 @@ QCoro::Task<> QtNativeToolkit::followAppearance(std::function<void(Appearance)> 
     });
 }
 
-QCoro::Task<QColor> QtNativeToolkit::accentColour()
-{
-    // Qt 6.4's palette has no accent role; desktop themes put their accent in the highlight.
-    co_return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
-}
-
 Appearance QtNativeToolkit::current() const
 {
     return m_stated.value_or(appearanceOf(QGuiApplication::palette()));

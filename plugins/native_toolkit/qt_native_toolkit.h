@@ -17,7 +17,6 @@ class QtNativeToolkit : public QObject, public NativeToolkit
 public:
     QCoro::Task<Appearance> appearance() override;
     QCoro::Task<> followAppearance(std::function<void(Appearance)> changed) override;
-    QCoro::Task<QColor> accentColour() override;
 
 private:
     Appearance current() const;

@@ -34,7 +34,7 @@ class TestAnalyticsUpload : public QObject
     {
         auto cloud = std::make_shared<FirebaseCloudCore>(FirebaseCloudCore::defaultInstallationFile());
         runTask(cloud->initializeApp(options));
-        registry.add<CloudCore>(QStringLiteral("cloud_core"), cloud);
+        registry.add<CloudCore>(cloud);
     }
 
     // A new run of the program with a fresh client on the same file.
@@ -42,10 +42,10 @@ class TestAnalyticsUpload : public QObject
     {
         auto &registry = PluginRegistry::instance();
         registry.clear();
-        registry.add<Clock>(QStringLiteral("clock"), m_clock);
+        registry.add<Clock>(m_clock);
         setup(registry);
         auto client = std::make_shared<LocalAnalyticsClient>(LocalAnalyticsClient::defaultPath(), keptEvents);
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), client);
+        registry.add<AnalyticsClient>(client);
         return client;
     }
 
@@ -192,8 +192,7 @@ private Q_SLOTS:
         QTest::addColumn<Setup>("setup");
         QTest::newRow("no cloud plugin") << Setup([](PluginRegistry &) {});
         QTest::newRow("cloud not initialised") << Setup([](PluginRegistry &registry) {
-            registry.add<CloudCore>(QStringLiteral("cloud_core"),
-                                    std::make_shared<FirebaseCloudCore>(FirebaseCloudCore::defaultInstallationFile()));
+            registry.add<CloudCore>(std::make_shared<FirebaseCloudCore>(FirebaseCloudCore::defaultInstallationFile()));
         });
         QTest::newRow("plain build") << Setup([](PluginRegistry &registry) { startCloud(registry, FirebaseOptions()); });
         QTest::newRow("project without secret") << Setup([](PluginRegistry &registry) {

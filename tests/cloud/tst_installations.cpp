@@ -57,7 +57,7 @@ private Q_SLOTS:
         pointCloudServicesAt(*m_server);
         m_clock = std::make_shared<FakeClock>();
         PluginRegistry::instance().clear();
-        PluginRegistry::instance().add<Clock>(QStringLiteral("clock"), m_clock);
+        PluginRegistry::instance().add<Clock>(m_clock);
         m_file = FirebaseCloudCore::defaultInstallationFile();
         QFile::remove(m_file);
         m_server->answer(kRouteCreate, {installationCreated(kFid, kRefreshToken, kToken)});

@@ -52,8 +52,8 @@ struct Run
         : time(std::move(clock))
     {
         auto &registry = PluginRegistry::instance();
-        registry.add<CloudCore>(QStringLiteral("cloud_core"), cloud);
-        registry.add<RemoteConfig>(QStringLiteral("remote_config"), config);
+        registry.add<CloudCore>(cloud);
+        registry.add<RemoteConfig>(config);
         runTask(cloud->initializeApp(options));
         runTask(QmRemoteConfigService::init());
         if (!waitForBackgroundWork())
@@ -97,8 +97,8 @@ class TestRemoteConfig : public QObject
         m_clock->advanceMilliseconds(hoursLater * kHour);
         auto &registry = PluginRegistry::instance();
         registry.clear();
-        registry.add<Clock>(QStringLiteral("clock"), m_clock);
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
+        registry.add<Clock>(m_clock);
+        registry.add<LocalNotifications>(m_notifications);
         return std::make_unique<Run>(m_clock, options);
     }
 

@@ -33,9 +33,9 @@ private Q_SLOTS:
         m_config->log = m_notifications->log = &m_calls;
         auto &registry = PluginRegistry::instance();
         registry.clear();
-        registry.add<RemoteConfig>(QStringLiteral("remote_config"), m_config);
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
+        registry.add<RemoteConfig>(m_config);
+        registry.add<LocalNotifications>(m_notifications);
+        registry.add<PreferencesStore>(m_store);
     }
 
     void initAppliesSettingsAndDefaultsThenActivates()

@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     auto &registry = PluginRegistry::instance();
-    registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<CompiledAppInfo>());
-    registry.add<LaunchAtLogin>(QStringLiteral("launch_at_login"), createLaunchAtLogin());
+    registry.add<AppInfo>(std::make_shared<CompiledAppInfo>());
+    registry.add<LaunchAtLogin>(createLaunchAtLogin());
     return runTask(settingSetAutostartOnBoot(true)) ? 0 : 1;
 }

@@ -28,6 +28,7 @@
 #include "window_utilities/window_utilities.h"
 
 #include <QGuiApplication>
+#include <QToolBar>
 #include <QtTest>
 #include <xcb/xcb.h>
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
         runTask(platform<WindowService>().show());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // No empty bar between the title bar and the content, in full screen or out of it.
-        QVERIFY(!window.toolBar());
+        QVERIFY(!window.findChild<QToolBar *>());
         QCOMPARE(window.contentViewController()->geometry(), window.rect());
         window.showFullScreen();
         QTRY_VERIFY(window.isFullScreen());

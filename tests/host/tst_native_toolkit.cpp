@@ -44,15 +44,6 @@ private Q_SLOTS:
         QCOMPARE(runTask(toolkit.appearance()), expected);
         QCOMPARE(announced, std::optional(expected));
     }
-
-    void accentIsTheHighlight()
-    {
-        QPalette palette;
-        palette.setColor(QPalette::Highlight, QColor(0x8a, 0x2b, 0xe2));
-        QGuiApplication::setPalette(palette);
-        QtNativeToolkit toolkit;
-        QCOMPARE(runTask(toolkit.accentColour()), QColor(0x8a, 0x2b, 0xe2));
-    }
 };
 
 QTEST_MAIN(TestNativeToolkit)

@@ -144,16 +144,16 @@ struct MainWindowFakes
     {
         auto &registry = fennory::PluginRegistry::instance();
         registry.clear();
-        registry.add<fennory::PreferencesStore>(QStringLiteral("preferences"), store);
-        registry.add<fennory::LaunchAtLogin>(QStringLiteral("launch_at_login"), std::make_shared<FakeLaunchAtLogin>());
-        registry.add<fennory::AppInfo>(QStringLiteral("app_info"), appInfo);
-        registry.add<fennory::LocalNotifications>(QStringLiteral("local_notifications"), notifications);
-        registry.add<fennory::AnalyticsClient>(QStringLiteral("analytics"), analytics);
-        registry.add<fennory::StatusBarService>(QStringLiteral("status_bar"), std::make_shared<RecordingStatusBar>());
-        registry.add<fennory::RemoteConfig>(QStringLiteral("remote_config"), remote);
-        registry.add<fennory::UrlOpener>(QStringLiteral("url_opener"), opener);
-        registry.add<fennory::ApplicationExit>(QStringLiteral("application_exit"), exit);
-        registry.add<fennory::NativeToolkit>(QStringLiteral("native_toolkit"), std::make_shared<FakeNativeToolkit>());
+        registry.add<fennory::PreferencesStore>(store);
+        registry.add<fennory::LaunchAtLogin>(std::make_shared<FakeLaunchAtLogin>());
+        registry.add<fennory::AppInfo>(appInfo);
+        registry.add<fennory::LocalNotifications>(notifications);
+        registry.add<fennory::AnalyticsClient>(analytics);
+        registry.add<fennory::StatusBarService>(std::make_shared<RecordingStatusBar>());
+        registry.add<fennory::RemoteConfig>(remote);
+        registry.add<fennory::UrlOpener>(opener);
+        registry.add<fennory::ApplicationExit>(exit);
+        registry.add<fennory::NativeToolkit>(std::make_shared<FakeNativeToolkit>());
     }
 
     // What the remote configuration says is the newest build and where to get it.

@@ -43,7 +43,7 @@ private Q_SLOTS:
         auto &registry = PluginRegistry::instance();
         registry.clear();
         m_store = std::make_shared<FakePreferencesStore>();
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
+        registry.add<PreferencesStore>(m_store);
     }
 
     void totalIsGroupedTheAmericanWay_data()

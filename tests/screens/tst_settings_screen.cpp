@@ -76,14 +76,14 @@ private Q_SLOTS:
         m_statusBar = std::make_shared<RecordingStatusBar>();
         m_clipboard = std::make_shared<FakeRichClipboard>();
         m_clock = std::make_shared<FakeClock>();
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
-        registry.add<LaunchAtLogin>(QStringLiteral("launch_at_login"), m_launch);
-        registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<FakeAppInfo>());
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), std::make_shared<RecordingNotifications>());
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), std::make_shared<RecordingAnalytics>());
-        registry.add<StatusBarService>(QStringLiteral("status_bar"), m_statusBar);
-        registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), m_clipboard);
-        registry.add<Clock>(QStringLiteral("clock"), m_clock);
+        registry.add<PreferencesStore>(m_store);
+        registry.add<LaunchAtLogin>(m_launch);
+        registry.add<AppInfo>(std::make_shared<FakeAppInfo>());
+        registry.add<LocalNotifications>(std::make_shared<RecordingNotifications>());
+        registry.add<AnalyticsClient>(std::make_shared<RecordingAnalytics>());
+        registry.add<StatusBarService>(m_statusBar);
+        registry.add<RichClipboard>(m_clipboard);
+        registry.add<Clock>(m_clock);
         cleanerState() = {};
     }
 
@@ -200,7 +200,7 @@ private Q_SLOTS:
         m_store->failReads = true;
         m_launch->enabled = true;
         PluginRegistry::instance().clear();
-        PluginRegistry::instance().add<PreferencesStore>(QStringLiteral("preferences"), m_store);
+        PluginRegistry::instance().add<PreferencesStore>(m_store);
         SettingsScreen screen;
         QVERIFY(waitForBackgroundWork());
         const Shown now = shown(screen);
@@ -329,7 +329,7 @@ private Q_SLOTS:
         QFETCH(bool, namesCopiers);
         auto watcher = std::make_shared<FakeClipboardWatcher>();
         watcher->namesCopiers = namesCopiers;
-        PluginRegistry::instance().add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), watcher);
+        PluginRegistry::instance().add<ClipboardWatcher>(watcher);
         SettingsScreen screen;
         auto *note = screen.findChild<NameListEditor *>()->findChild<QLabel *>(QStringLiteral("note"));
         QCOMPARE(note->isHidden(), namesCopiers);

@@ -112,11 +112,11 @@ private Q_SLOTS:
         m_window.setWindowTitle(QStringLiteral("main window"));
         auto &registry = PluginRegistry::instance();
         registry.clear();
-        registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<QtStatusBarService>(&m_window));
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
-        registry.add<ApplicationExit>(QStringLiteral("application_exit"), m_exit);
+        registry.add<StatusBarService>(std::make_shared<QtStatusBarService>(&m_window));
+        registry.add<AnalyticsClient>(m_analytics);
+        registry.add<ApplicationExit>(m_exit);
         // The icon's look follows the pause setting, read when the icon is made.
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), std::make_shared<FakePreferencesStore>());
+        registry.add<PreferencesStore>(std::make_shared<FakePreferencesStore>());
 
         runTask(initSystemTray(true));
         QTRY_COMPARE_WITH_TIMEOUT(m_watcher.items().size(), 1, kHelperWaitMs);

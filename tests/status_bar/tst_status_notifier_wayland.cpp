@@ -30,10 +30,10 @@ private Q_SLOTS:
         QVERIFY(m_watcher.start());
         auto &registry = PluginRegistry::instance();
         registry.clear();
-        registry.add<StatusBarService>(QStringLiteral("status_bar"), std::make_shared<QtStatusBarService>(&m_window));
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), std::make_shared<FakePreferencesStore>());
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), std::make_shared<RecordingAnalytics>());
-        registry.add<ApplicationExit>(QStringLiteral("application_exit"), std::make_shared<RecordingApplicationExit>());
+        registry.add<StatusBarService>(std::make_shared<QtStatusBarService>(&m_window));
+        registry.add<PreferencesStore>(std::make_shared<FakePreferencesStore>());
+        registry.add<AnalyticsClient>(std::make_shared<RecordingAnalytics>());
+        registry.add<ApplicationExit>(std::make_shared<RecordingApplicationExit>());
         runTask(initSystemTray(true));
         QTRY_COMPARE_WITH_TIMEOUT(m_watcher.items().size(), 1, kHelperWaitMs);
         m_item = m_watcher.items().first();

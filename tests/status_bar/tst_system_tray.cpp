@@ -67,12 +67,12 @@ private Q_SLOTS:
         m_store = std::make_shared<FakePreferencesStore>();
         m_watcher = std::make_shared<FakeClipboardWatcher>();
         m_notifications = std::make_shared<RecordingNotifications>();
-        registry.add<StatusBarService>(QStringLiteral("status_bar"), m_bar);
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
-        registry.add<ApplicationExit>(QStringLiteral("application_exit"), m_exit);
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
-        registry.add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), m_watcher);
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
+        registry.add<StatusBarService>(m_bar);
+        registry.add<AnalyticsClient>(m_analytics);
+        registry.add<ApplicationExit>(m_exit);
+        registry.add<PreferencesStore>(m_store);
+        registry.add<ClipboardWatcher>(m_watcher);
+        registry.add<LocalNotifications>(m_notifications);
     }
 
     void cleanup()
@@ -474,8 +474,8 @@ private Q_SLOTS:
     {
         // Neither a missing watcher nor a failing status bar keeps the other from starting.
         PluginRegistry::instance().clear();
-        PluginRegistry::instance().add<StatusBarService>(QStringLiteral("status_bar"), m_bar);
-        PluginRegistry::instance().add<PreferencesStore>(QStringLiteral("preferences"), m_store);
+        PluginRegistry::instance().add<StatusBarService>(m_bar);
+        PluginRegistry::instance().add<PreferencesStore>(m_store);
         LogCapture log;
         {
             MyApp root;
@@ -484,7 +484,7 @@ private Q_SLOTS:
             QCOMPARE(m_bar->calls, kSetUpCalls);
         }
 
-        PluginRegistry::instance().add<ClipboardWatcher>(QStringLiteral("clipboard_watcher"), m_watcher);
+        PluginRegistry::instance().add<ClipboardWatcher>(m_watcher);
         m_bar->failAt = QStringLiteral("create icon");
         MyApp root;
         root.initState();

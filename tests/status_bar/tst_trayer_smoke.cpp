@@ -75,12 +75,11 @@ private Q_SLOTS:
         auto &registry = PluginRegistry::instance();
         registry.clear();
         // A short wait for a status bar: none comes until the test starts one.
-        registry.add<StatusBarService>(QStringLiteral("status_bar"),
-                                       std::make_shared<QtStatusBarService>(&m_window, std::chrono::milliseconds(300)));
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
-        registry.add<ApplicationExit>(QStringLiteral("application_exit"), std::make_shared<RecordingApplicationExit>());
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), std::make_shared<FakePreferencesStore>());
+        registry.add<StatusBarService>(std::make_shared<QtStatusBarService>(&m_window, std::chrono::milliseconds(300)));
+        registry.add<AnalyticsClient>(m_analytics);
+        registry.add<LocalNotifications>(m_notifications);
+        registry.add<ApplicationExit>(std::make_shared<RecordingApplicationExit>());
+        registry.add<PreferencesStore>(std::make_shared<FakePreferencesStore>());
     }
 
     void cleanup()

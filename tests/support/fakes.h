@@ -173,7 +173,6 @@ class FakeNativeToolkit : public fennory::NativeToolkit
 public:
     QCoro::Task<fennory::Appearance> appearance() override { co_return fennory::Appearance::light; }
     QCoro::Task<> followAppearance(std::function<void(fennory::Appearance)>) override { co_return; }
-    QCoro::Task<QColor> accentColour() override { co_return QColor(0x61, 0x6e, 0x7d); }
 };
 
 class FakeLaunchAtLogin : public fennory::LaunchAtLogin

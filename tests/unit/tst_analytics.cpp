@@ -21,7 +21,7 @@ private Q_SLOTS:
     {
         PluginRegistry::instance().clear();
         m_client = std::make_shared<RecordingAnalytics>();
-        PluginRegistry::instance().add<AnalyticsClient>(QStringLiteral("analytics"), m_client);
+        PluginRegistry::instance().add<AnalyticsClient>(m_client);
     }
 
     void sentUnderItsBareName_data()

@@ -88,11 +88,11 @@ private Q_SLOTS:
         m_store = std::make_shared<FakePreferencesStore>();
         m_notifications = std::make_shared<RecordingNotifications>();
         m_analytics = std::make_shared<RecordingAnalytics>();
-        registry.add<Clock>(QStringLiteral("clock"), m_clock);
-        registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), m_clipboard);
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), m_analytics);
+        registry.add<Clock>(m_clock);
+        registry.add<RichClipboard>(m_clipboard);
+        registry.add<PreferencesStore>(m_store);
+        registry.add<LocalNotifications>(m_notifications);
+        registry.add<AnalyticsClient>(m_analytics);
         cleanerState() = {};
         m_knownOrigin = true;
     }

@@ -22,17 +22,17 @@ private Q_SLOTS:
     {
         auto &registry = PluginRegistry::instance();
         registry.clear();
-        registry.add<Clock>(QStringLiteral("clock"), std::make_shared<FakeClock>());
-        registry.add<RichClipboard>(QStringLiteral("rich_clipboard"), std::make_shared<FakeRichClipboard>());
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), std::make_shared<RecordingNotifications>());
-        registry.add<AnalyticsClient>(QStringLiteral("analytics"), std::make_shared<RecordingAnalytics>());
+        registry.add<Clock>(std::make_shared<FakeClock>());
+        registry.add<RichClipboard>(std::make_shared<FakeRichClipboard>());
+        registry.add<LocalNotifications>(std::make_shared<RecordingNotifications>());
+        registry.add<AnalyticsClient>(std::make_shared<RecordingAnalytics>());
         cleanerState() = {};
     }
 
     void overlappingCleaningsAddUp()
     {
         auto store = SettingsPreferencesStore::forCurrentUser();
-        PluginRegistry::instance().add<PreferencesStore>(QStringLiteral("preferences"), store);
+        PluginRegistry::instance().add<PreferencesStore>(store);
         runTask(store->load());
         QVERIFY(runTask(store->writeInt(preference::totalChars, 1000)));
 

@@ -147,7 +147,7 @@ private Q_SLOTS:
     {
         PluginRegistry::instance().clear();
         m_clock = std::make_shared<FakeClock>();
-        PluginRegistry::instance().add<Clock>(QStringLiteral("clock"), m_clock);
+        PluginRegistry::instance().add<Clock>(m_clock);
         m_board = std::make_shared<Board>();
         m_board->copyText(QStringLiteral("there before the start"));
         m_schedule = std::make_shared<Schedule>();

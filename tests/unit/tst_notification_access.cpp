@@ -26,7 +26,7 @@ private Q_SLOTS:
         m_calls = {};
         m_notifications = std::make_shared<RecordingNotifications>();
         m_notifications->log = &m_calls;
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
+        registry.add<LocalNotifications>(m_notifications);
     }
 
     void turningOnConfirmsWhateverTheAnswer_data()

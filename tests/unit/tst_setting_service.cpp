@@ -31,10 +31,10 @@ private Q_SLOTS:
         m_launch = std::make_shared<FakeLaunchAtLogin>();
         m_notifications = std::make_shared<RecordingNotifications>();
         m_notifications->log = &m_calls;
-        registry.add<PreferencesStore>(QStringLiteral("preferences"), m_store);
-        registry.add<LaunchAtLogin>(QStringLiteral("launch_at_login"), m_launch);
-        registry.add<LocalNotifications>(QStringLiteral("local_notifications"), m_notifications);
-        registry.add<AppInfo>(QStringLiteral("app_info"), std::make_shared<FakeAppInfo>());
+        registry.add<PreferencesStore>(m_store);
+        registry.add<LaunchAtLogin>(m_launch);
+        registry.add<LocalNotifications>(m_notifications);
+        registry.add<AppInfo>(std::make_shared<FakeAppInfo>());
     }
 
     // The notification setter starts the permission request without waiting: it finishes

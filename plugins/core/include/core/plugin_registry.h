@@ -29,6 +29,14 @@ public:
         m_facilities[std::type_index(typeid(Interface))] = std::move(implementation);
     }
 
+    // Registers `implementation` as `Interface`, keyed by the interface itself: how tests put a
+    // fake in place without naming the host's key for it.
+    template<typename Interface>
+    void add(std::shared_ptr<Interface> implementation)
+    {
+        add<Interface>(QString::fromUtf8(typeid(Interface).name()), std::move(implementation));
+    }
+
     // The registered facility; a PlatformError when none is, so a missing plugin fails the one
     // call that needs it instead of the process.
     template<typename Interface>

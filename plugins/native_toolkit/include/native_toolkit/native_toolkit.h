@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QColor>
 #include <QCoro/QCoroTask>
 #include <functional>
 
@@ -23,8 +22,6 @@ public:
     // From now on `changed` hears the appearance each time something may have changed it. Ends
     // once the desktop's stated preference has been read, so that appearance() is settled then.
     virtual QCoro::Task<> followAppearance(std::function<void(Appearance)> changed) = 0;
-
-    virtual QCoro::Task<QColor> accentColour() = 0;
 };
 
 } // namespace fennory
