@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The built Fennory in GNOME Shell 43 with the AppIndicator extension: the item registers, the
 # extension takes it into the top bar (it does so only for an item with a menu, and drops one
-# without), the menu the shell draws from our exported menu holds Show, Hide and Quit Fennory,
-# and choosing Quit Fennory in it ends Fennory. The shell's own menu is opened and clicked
+# without), the menu the shell draws from our exported menu holds our entries, choosing Pause
+# Cleaning in it turns the entry into Resume Cleaning (and the setting on), and choosing Quit
+# Fennory in it ends Fennory. The shell's own menu is opened and clicked
 # through its Eval method, as a pointer click on it would.
 # Usage (inside tests/support/with-session dbus): gnome_shell.sh BIN_DIR
 set -euo pipefail
@@ -62,12 +63,22 @@ wait_until 20 menu_open || fail "a click on the item opened no menu"
 wait_until 20 menu_built || fail "the shell's menu holds [$(menu_labels | tr '\n' ' ')]"
 gnome_shot "$shots/gnome-shell-menu.png"
 labels=$(menu_labels | grep . | tr '\n' ' ')
-[ "$labels" = 'Show Hide Quit Fennory ' ] || fail "the shell's menu holds [$labels]"
+[ "$labels" = 'Show Hide Clean Clipboard Now Pause Cleaning Quit Fennory ' ] || fail "the shell's menu holds [$labels]"
 # Still there, well past the moment the extension drops an item it cannot use.
 item_registered || fail "the item left the watcher"
 
-quit_item="($indicator).menu._getMenuItems().find(item => item.label && item.label.text === 'Quit Fennory')"
-click "$quit_item"
+entry() { echo "($indicator).menu._getMenuItems().find(item => item.label && item.label.text === '$1')"; }
+# Pausing from the shell's menu: the entry the shell draws next follows the layout we export.
+click "$(entry 'Pause Cleaning')"
+paused_stored() { grep -qx 'paused=true' "$XDG_CONFIG_HOME/fennory/settings.ini" 2>/dev/null; }
+wait_until 20 paused_stored || fail "choosing Pause Cleaning in the shell's menu did not pause Fennory"
+menu_open || click "$indicator"
+wait_until 20 menu_open || fail "a click on the item opened no menu after pausing"
+offers_resume() { menu_labels | grep -qx 'Resume Cleaning'; }
+wait_until 20 offers_resume || fail "after pausing, the shell's menu holds [$(menu_labels | tr '\n' ' ')]"
+gnome_shot "$shots/gnome-shell-menu-paused.png"
+
+click "$(entry 'Quit Fennory')"
 wait_until 20 eval '! fennory_runs' || fail "choosing Quit Fennory in the shell's menu left Fennory running"
 grep -q 'Quit the application.' "$work/fennory.log" || fail "Fennory ended, but not through its Quit entry"
-echo "PASS: GNOME Shell shows the item with Show, Hide and Quit Fennory; Quit ends Fennory"
+echo "PASS: GNOME Shell shows the item with its menu; Pause Cleaning turns into Resume Cleaning; Quit ends Fennory"
