@@ -24,9 +24,11 @@ WindowOptions mainWindowOptions()
 {
     WindowOptions options;
     options.hiddenTitleBarWithButtons = true;
-    // 480 high: with GNOME's default font, 11 pt (DejaVu Sans where Cantarell is not installed),
-    // the Settings page needs 472 to show whole; Plasma's 10 pt and Qt's own 9 pt need less.
-    options.size = QSize(640, 480);
+    // 720 high: with GNOME's default font, 11 pt (DejaVu Sans where Cantarell is not installed),
+    // the Settings page's seven rows, the list of applications left alone among them, need 718
+    // to show whole; Plasma's 10 pt needs 662, Qt's own 9 pt 624. A smaller screen gets less:
+    // the window service keeps it within the screen.
+    options.size = QSize(640, 720);
     options.center = true;
     options.minimumSize = QSize(640, 371);
     options.backgroundColor = QColor(0, 0, 0, 0);

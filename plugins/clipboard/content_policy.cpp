@@ -7,9 +7,12 @@ namespace fennory {
 
 const QList<TextType> &textTypes()
 {
+    // UTF8_STRING first: GTK serves its text/plain types with CRLF line ends on X11 (measured
+    // with xfce4-terminal: 10 lines of text came as 48 characters there, 38 as UTF8_STRING), and
+    // a cleaned copy must keep the lines the program copied.
     static const QList<TextType> types{
-        {QByteArrayLiteral("text/plain;charset=utf-8"), TextEncoding::Utf8},
         {QByteArrayLiteral("UTF8_STRING"), TextEncoding::Utf8},
+        {QByteArrayLiteral("text/plain;charset=utf-8"), TextEncoding::Utf8},
         {QByteArrayLiteral("text/plain"), TextEncoding::Utf8},
         {QByteArrayLiteral("STRING"), TextEncoding::Latin1},
     };

@@ -10,6 +10,7 @@
 #include "screens/settings.h"
 #include "screens/sidebar_layout.h"
 #include "services/setting_service.h"
+#include "services/settings_table.h"
 #include "support/fakes.h"
 #include "support/run_task.h"
 #include "theme.h"
@@ -463,7 +464,9 @@ private Q_SLOTS:
         auto *scroll = settings->findChild<QScrollArea *>();
         QWidget *viewport = scroll->viewport();
         const QList<QWidget *> rows = settings->findChildren<QWidget *>(QStringLiteral("row"));
-        QCOMPARE(rows.size(), 5);
+        const auto onPage = std::count_if(settingsTable().cbegin(), settingsTable().cend(),
+                                          [](const SettingDefinition &setting) { return !setting.label.isEmpty(); });
+        QCOMPARE(rows.size(), onPage);
         for (QWidget *row : rows) {
             const QRect shown(row->mapTo(viewport, QPoint(0, 0)), row->size());
             QVERIFY2(viewport->rect().contains(shown),

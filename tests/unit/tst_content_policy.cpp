@@ -18,7 +18,9 @@ private slots:
         QTest::addColumn<QByteArray>("chosen"); // empty: none
         QTest::newRow("a browser on X11")
             << QByteArrayList{"STRING", "text/plain", "UTF8_STRING", "text/plain;charset=utf-8", "text/html"}
-            << QByteArray("text/plain;charset=utf-8");
+            << QByteArray("UTF8_STRING");
+        QTest::newRow("a Qt program on Wayland")
+            << QByteArrayList{"text/plain", "text/plain;charset=utf-8", "text/html"} << QByteArray("text/plain;charset=utf-8");
         QTest::newRow("an X11 toolkit") << QByteArrayList{"TEXT", "STRING", "UTF8_STRING"} << QByteArray("UTF8_STRING");
         QTest::newRow("a Wayland program") << QByteArrayList{"text/plain", "text/html"} << QByteArray("text/plain");
         QTest::newRow("an old X11 program") << QByteArrayList{"STRING", "TARGETS"} << QByteArray("STRING");

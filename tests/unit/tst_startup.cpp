@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(m_watcher->listeners, QList<ClipboardListener *>{mountedRoot()});
 
         const WindowOptions options = m_windows->readyOptions.value();
-        QCOMPARE(options.size, QSize(640, 480));
+        QCOMPARE(options.size, QSize(640, 720));
         QCOMPARE(options.minimumSize, QSize(640, 371));
         QVERIFY(options.center);
         QCOMPARE(options.backgroundColor.value().alpha(), 0);

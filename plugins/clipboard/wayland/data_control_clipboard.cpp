@@ -228,16 +228,21 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
 
 void DataControlClipboard::giveUpReadsBefore(const Ownership &newer)
 {
-    // The newer ownership may be the same program copying the same again; anything else (an
-    // empty clipboard, other types) makes it another copy, and the older read pointless. Sorted:
-    // a program may list its types in another order each time.
+    // An empty clipboard decides nothing: GTK and KWin announce each copy as an empty selection
+    // first, then the offer, so the same program copying again looks like that. The offer that
+    // follows decides.
+    if (!newer.offer)
+        return;
+    // The newer ownership may be the same program copying the same again; other types make it
+    // another copy, and the older read pointless. Sorted: a program may list its types in
+    // another order each time.
     QList<QByteArray> newerTypes = newer.mimeTypes;
     std::sort(newerTypes.begin(), newerTypes.end());
     QList<quint64> kept;
     for (auto read = m_reads.crbegin(); read != m_reads.crend(); ++read) {
         QList<QByteArray> types = read->mimeTypes;
         std::sort(types.begin(), types.end());
-        const bool sameCopyAgain = newer.offer && types == newerTypes;
+        const bool sameCopyAgain = types == newerTypes;
         if (sameCopyAgain && (kept.contains(read->ownership) || kept.size() < kOlderOwnershipsRead)) {
             if (!kept.contains(read->ownership))
                 kept.append(read->ownership);
