@@ -444,8 +444,10 @@ case $scenario in
     mkdir -p "$(dirname "$settings")"
     if [ "$scenario" = settings_fifo ]; then mkfifo "$settings"; else mkdir -p "$settings/inside"; fi
     start_fennory
-    aside=$(ls -d "$settings".unreadable-* 2>/dev/null | head -1)
-    [ -n "$aside" ] || fail "nothing was moved aside"
+    # Fennory may say it watches the clipboard before it first reads its settings.
+    moved_aside() { compgen -G "$settings.unreadable-*" >/dev/null; }
+    wait_until 10 moved_aside || fail "nothing was moved aside"
+    aside=$(compgen -G "$settings.unreadable-*" | head -1)
     [ -p "$aside" ] || [ -d "$aside" ] || fail "what was moved aside is not what was there"
     copy_twice_and_expect "$log" ' works ' 'works'
     wait_until 5 stored_is total_chars 7 || fail "total_chars is [$(stored total_chars)], expected 7"
