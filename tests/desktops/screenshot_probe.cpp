@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 // screenshot_probe: answers the desktop tests' questions about screenshots.
 //   colour IMAGE X Y W H      prints the mean colour of the region as "R G B"
-//   changed BEFORE AFTER [X Y W H]
-//                             prints the box "X Y W H" of the pixels that differ (within the
-//                             region, if one is given), or nothing
 #include <QGuiApplication>
 #include <QImage>
 #include <QRect>
@@ -11,7 +8,7 @@
 
 static int usage()
 {
-    std::fprintf(stderr, "usage: screenshot_probe colour IMAGE X Y W H | changed BEFORE AFTER [X Y W H]\n");
+    std::fprintf(stderr, "usage: screenshot_probe colour IMAGE X Y W H\n");
     return 2;
 }
 
@@ -49,23 +46,6 @@ static int meanColour(const QImage &image, const QRect &asked)
     return 0;
 }
 
-static int changedBox(const QImage &before, const QImage &after, const QRect &within)
-{
-    if (before.size() != after.size()) {
-        std::fprintf(stderr, "screenshot_probe: the images differ in size\n");
-        return 1;
-    }
-    const QRect region = within.isNull() ? after.rect() : within.intersected(after.rect());
-    QRect box;
-    for (int y = region.top(); y <= region.bottom(); ++y)
-        for (int x = region.left(); x <= region.right(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y))
-                box |= QRect(x, y, 1, 1);
-    if (!box.isNull())
-        std::printf("%d %d %d %d\n", box.x(), box.y(), box.width(), box.height());
-    return 0;
-}
-
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
@@ -75,14 +55,6 @@ int main(int argc, char *argv[])
         if (image.isNull())
             return 1;
         return meanColour(image, regionArgument(arguments, 3));
-    }
-    const bool region = arguments.size() == 8;
-    if ((arguments.size() == 4 || region) && arguments.at(1) == QLatin1String("changed")) {
-        const QImage before = load(arguments.at(2));
-        const QImage after = load(arguments.at(3));
-        if (before.isNull() || after.isNull())
-            return 1;
-        return changedBox(before, after, region ? regionArgument(arguments, 4) : QRect());
     }
     return usage();
 }

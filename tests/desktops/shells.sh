@@ -40,20 +40,6 @@ registered_items() {
 }
 item_registered() { registered_items | grep -q .; }
 
-# Visible X windows, one id a line; remember_windows keeps them for new_menu_window.
-windows_now() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
-remember_windows() { windows_now >"$work/windows-before"; }
-# new_menu_window: a window large enough for a menu that was not there at remember_windows
-# (toolkits also map small helper windows, off screen).
-new_menu_window() {
-  local id
-  for id in $(comm -13 "$work/windows-before" <(windows_now)); do
-    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-    [ "${WIDTH:-0}" -ge 50 ] && [ "${HEIGHT:-0}" -ge 40 ] && [ "${X:--1}" -ge 0 ] && { echo "$id"; return 0; }
-  done
-  return 1
-}
-
 # x11_shot FILE: the whole X screen as it is shown, the compositor's work included.
 x11_shot() {
   "$bin/window_grab" "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' | xargs printf '%d')" "$1" \
@@ -72,11 +58,6 @@ frame_geometry() {
 }
 
 # Window managers and shells on X11 ---------------------------------------------------------
-
-start_kwin_x11() {
-  KWIN_COMPOSE=O2 in_background "$work/kwin.out" kwin_x11 --replace
-  wait_until 60 "$bin/x11-compositing" || fail "KWin did not start compositing"
-}
 
 start_xfwm4() {
   in_background "$work/xfwm4.out" xfwm4 --compositor=on --sm-client-disable
@@ -141,119 +122,4 @@ gnome_started() { [ "$(gnome_eval 'imports.ui.main.layoutManager._startingUp')" 
 gnome_shot() {
   gdbus call --session --dest org.gnome.Shell.Screenshot --object-path /org/gnome/Shell/Screenshot \
     --method org.gnome.Shell.Screenshot.Screenshot false false "$1" >/dev/null || fail "could not photograph the screen"
-}
-
-# KDE Plasma 5.27 on X11 ----------------------------------------------------------------------
-
-# KWin, then plasmashell with its default layout: a panel along the bottom whose system tray is
-# the session's StatusNotifierWatcher (a module of kded) and host. The private bus starts no
-# services, so the daemons Plasma would have the bus start come first.
-start_plasma_x11() {
-  export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
-  start_kwin_x11
-  in_background "$work/kactivitymanagerd.out" /usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd
-  in_background "$work/kded5.out" kded5
-  wait_until 60 bus_has org.kde.ActivityManager || fail "kactivitymanagerd did not start"
-  wait_until 60 bus_has org.kde.StatusNotifierWatcher || fail "kded started no StatusNotifierWatcher"
-  in_background "$work/plasmashell.out" plasmashell --no-respawn
-  wait_until 120 tray_host_ready || fail "Plasma's system tray did not start"
-}
-bus_has() {
-  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-    "string:$1" 2>/dev/null | grep -q true
-}
-tray_host_ready() {
-  dbus-send --session --reply-timeout=2000 --print-reply=literal --dest=org.kde.StatusNotifierWatcher \
-    /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-    string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q true
-}
-
-# settled_shot FILE [X Y W H]: a picture of the screen once two in a row agree (within the
-# region), so that nothing is caught half drawn.
-settled_shot() {
-  local file=$1 previous=$work/settling-previous.png latest=$work/settling-latest.png; shift
-  x11_shot "$previous"
-  settled() {
-    x11_shot "$latest"
-    local changed
-    changed=$("$bin/screenshot_probe" changed "$previous" "$latest" "$@")
-    mv "$latest" "$previous"
-    [ -z "$changed" ]
-  }
-  try_times 40 settled "$@" || fail "the screen kept changing"
-  mv "$previous" "$file"
-}
-
-# Xfce 4.18 -----------------------------------------------------------------------------------
-
-# xfwm4 (compositing), xfconfd and one xfce4-panel along the top, 30 high, that holds only the
-# status tray (the systray plugin, also the session's StatusNotifierWatcher).
-start_xfce() {
-  export XDG_CURRENT_DESKTOP=XFCE
-  start_xfwm4
-  local channel=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
-  mkdir -p "$channel"
-  cat >"$channel/xfce4-panel.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=6;x=0;y=0"/>
-      <property name="length" type="uint" value="100"/>
-      <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="30"/>
-      <property name="plugin-ids" type="array">
-        <value type="int" value="1"/>
-      </property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="systray"/>
-  </property>
-</channel>
-XML
-  local xfconfd
-  xfconfd=$(find /usr/lib -path '*xfconf/xfconfd' -type f | head -n1)
-  [ -n "$xfconfd" ] || fail "no xfconfd"
-  in_background "$work/xfconfd.out" "$xfconfd"
-  in_background "$work/panel.out" xfce4-panel
-  wait_until 60 tray_host_ready || fail "the panel's status tray did not start"
-}
-
-# sway 1.7 and waybar -------------------------------------------------------------------------
-
-# swaymsg to the session's sway (tests/support/sway-compositor).
-sway_ipc() { swaymsg -s "$(ls "$FENNORY_COMPOSITOR_DIR"/run/sway-ipc.*.sock | head -n1)" "$@"; }
-
-# waybar along the top, 30 high, holding only its tray (a StatusNotifierWatcher and host).
-start_waybar() {
-  mkdir -p "$XDG_CONFIG_HOME/waybar"
-  cat >"$XDG_CONFIG_HOME/waybar/config" <<'JSON'
-{ "layer": "top", "position": "top", "height": 30, "modules-left": ["tray"],
-  "tray": { "icon-size": 20, "spacing": 8 } }
-JSON
-  printf '* { font-family: sans-serif; font-size: 13px; }\n' >"$XDG_CONFIG_HOME/waybar/style.css"
-  in_background "$work/waybar.out" waybar
-  wait_until 60 tray_host_ready || fail "waybar's tray did not start"
-}
-
-# The toplevel windows sway holds: app id or class, and name, one a line.
-sway_windows() {
-  sway_ipc -t get_tree | python3 -c '
-import json, sys
-def walk(node):
-    if node.get("pid") and node.get("type") in ("con", "floating_con"):
-        print(node.get("app_id") or node.get("window_properties", {}).get("class"), node.get("name"))
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        walk(child)
-walk(json.load(sys.stdin))'
-}
-
-# sway_click X Y BUTTON: the seat's cursor moved to X, Y and BUTTON (1 left, 3 right) clicked.
-sway_click() {
-  sway_ipc seat seat0 cursor set "$1" "$2" >/dev/null
-  sway_ipc seat seat0 cursor press "button$3" >/dev/null
-  sway_ipc seat seat0 cursor release "button$3" >/dev/null
 }
