@@ -4,7 +4,6 @@
 #include "support/process_group.h"
 #include "support/run_task.h"
 
-#include <QCoro/QCoroDBus>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -136,13 +135,12 @@ void FakeNotificationServer::closeOnItsOwn(uint serverId, uint reason)
 
 void FakeNotificationServer::sync()
 {
-    // The answer travels behind every earlier message from the server to this connection, and
-    // the nested event loop delivers those before it.
-    auto ping = []() -> QCoro::Task<QDBusMessage> {
-        co_return co_await QDBusConnection::sessionBus().asyncCall(
-            QDBusMessage::createMethodCall(kService, kControlPath, kControlInterface, QStringLiteral("Ping")));
-    };
-    checked(runTask(ping()));
+    // The answer travels behind every earlier message from the server to this connection. The
+    // bus thread has handed those to this thread as posted events by the time the answer is
+    // known, and the call may be finished before anything waits for it, so deliver them here.
+    checked(QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(kService, kControlPath, kControlInterface, QStringLiteral("Ping"))));
+    QCoreApplication::sendPostedEvents();
 }
 
 uint FakeNotificationServer::postAsAnotherClient(const QString &summary)
