@@ -409,17 +409,23 @@ case $scenario in
     ;;
   excluded_application)
     # Copies made while the excluded application is the one in use are left alone; the usual
-    # copier's are cleaned. X11 knows the copier by its executable, so there the same program
-    # under another name copies; wlroots compositors name the active window's application, so
-    # there a window of that name is active while the session's copier copies.
+    # copier's are cleaned. X11 knows the copier by the desktop entry that starts its
+    # executable, so there the same program under another name, installed with an entry of the
+    # excluded name, copies; wlroots compositors name the active window's application, so there
+    # a window of that name is active while the session's copier copies.
     setting show_main_window=false never_clean_from=excluded-copier
+    if [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      mkdir -p "$XDG_DATA_HOME/applications"
+      cp "$bin/$clipboard_owner" "$work/copier-build-7"
+      printf '[Desktop Entry]\nType=Application\nName=Excluded Copier\nExec="%s" --copy %%U\n' \
+        "$work/copier-build-7" >"$XDG_DATA_HOME/applications/excluded-copier.desktop"
+    fi
     start_fennory
     if [ -n "${WAYLAND_DISPLAY:-}" ]; then
       excluded=(copy_with_owner "$bin/$clipboard_owner")
       show_named_window excluded-copier
     else
-      cp "$bin/$clipboard_owner" "$work/excluded-copier"
-      excluded=(copy_with_owner "$work/excluded-copier")
+      excluded=(copy_with_owner "$work/copier-build-7")
     fi
     "${excluded[@]}" ' kept rich ' '<b>kept rich</b>'
     wait_until 10 grep -q 'Copied from excluded-copier' "$log" || fail "the excluded copy was not recognised"

@@ -23,7 +23,7 @@ QString executableNameOf(qint64 pid)
     return QFileInfo(target).fileName();
 }
 
-QString OwnerIdentity::applicationOf(xcb_window_t window) const
+QString OwnerIdentity::applicationOf(xcb_window_t window)
 {
     if (!m_available || window == XCB_NONE)
         return {};
@@ -45,7 +45,8 @@ QString OwnerIdentity::applicationOf(xcb_window_t window) const
     // own: it names no application.
     if (isCompositor(name))
         return {};
-    return name;
+    const QString entry = m_entries.entryFor(name);
+    return entry.isEmpty() ? name : entry;
 }
 
 bool OwnerIdentity::isCompositor(const QString &name)

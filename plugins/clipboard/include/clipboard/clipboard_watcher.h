@@ -18,8 +18,9 @@ struct ClipboardChange
     quint64 id = 0; // the backend's serial for this ownership; reads name it
     qint64 reportedAt = 0; // monotonic microseconds, taken when the change was reported
     ClipboardOrigin origin = ClipboardOrigin::Unknown;
-    // The application that copied: its executable's name on X11, its window's application id
-    // where the compositor lists windows; empty where the desktop does not tell.
+    // The application that copied: its desktop entry's id (else its executable's name) on X11,
+    // its window's application id where the compositor lists windows; empty where the desktop
+    // does not tell.
     QString application;
 };
 
