@@ -58,22 +58,13 @@ menu_labels() {
 }
 menu_built() { menu_labels | grep -qx 'Quit Fennory'; }
 
-# Under load the extension sometimes fails to set up its proxy for a new item ("While initalizing
-# proxy ...: Argument two may not be null") and then draws no menu for it, and nothing brings it
-# back but the item registering anew: that happens once at most, and Fennory is started again.
-proxy_failed() { grep -q 'While initalizing proxy' "$work/gnome-shell.out"; }
+# The extension drops an item it fails to set up ("While initalizing proxy ...") and then draws
+# no menu for it; it did so in about half the starts under load while the item registered by its
+# bus name.
+proxy_failed() { grep -aq 'While initalizing proxy' "$work/gnome-shell.out"; }
 click "$indicator"
-if ! wait_until 20 menu_open && proxy_failed; then
-  echo "the extension failed to set up its proxy for the item; starting Fennory again"
-  kill -TERM "$fennory"
-  wait_until 20 eval '! fennory_runs' || fail "Fennory did not end on SIGTERM"
-  : >"$work/gnome-shell.out"
-  start_fennory false
-  wait_until 30 on_top_bar || fail "the extension never put the item on the top bar again"
-  click "$indicator"
-fi
 wait_until 20 menu_open || fail "a click on the item opened no menu"
-proxy_failed && fail "the extension failed to set up its proxy for the item twice"
+proxy_failed && fail "the extension failed to set up its proxy for the item"
 wait_until 20 menu_built || fail "the shell's menu holds [$(menu_labels | tr '\n' ' ')]"
 gnome_shot "$shots/gnome-shell-menu.png"
 labels=$(menu_labels | grep . | tr '\n' ' ')

@@ -36,7 +36,7 @@ fennory_runs() { kill -0 "$fennory" 2>/dev/null && [ "$(ps -o stat= -p "$fennory
 registered_items() {
   dbus-send --session --reply-timeout=2000 --print-reply=literal --dest=org.kde.StatusNotifierWatcher \
     /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-    string:RegisteredStatusNotifierItems 2>/dev/null | grep -o 'org.kde.StatusNotifierItem-[0-9-]*\|:[0-9.]*/[A-Za-z/_]*'
+    string:RegisteredStatusNotifierItems 2>/dev/null | grep -o 'org.kde.StatusNotifierItem-[0-9-]*\|:[0-9.]*\(@\?/[A-Za-z/_]*\)\?'
 }
 item_registered() { registered_items | grep -q .; }
 

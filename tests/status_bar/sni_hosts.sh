@@ -25,7 +25,7 @@ in_background() { local out=$1; shift; setsid "$@" >"$out" 2>&1 & pids+=($!); }
 registered_items() {
   dbus-send --session --reply-timeout=2000 --print-reply=literal --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
     org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-    string:RegisteredStatusNotifierItems 2>/dev/null | grep -o 'org.kde.StatusNotifierItem-[0-9-]*'
+    string:RegisteredStatusNotifierItems 2>/dev/null | grep -o 'org.kde.StatusNotifierItem-[0-9-]*\|:[0-9.]*\(@\?/[A-Za-z/_]*\)\?'
 }
 # The main window, once visible.
 main_window() { xdotool search --onlyvisible --name '^Fennory - Clean Formatting$' 2>/dev/null | head -n1; }

@@ -31,7 +31,7 @@ private Q_SLOTS:
     {
         m_item = std::make_unique<StatusNotifierItem>(QStringLiteral("Fennory"), QImage());
         QVERIFY(m_item->publish());
-        m_itemAddress = QDBusConnection::sessionBus().baseService() + QStringLiteral("/StatusNotifierItem");
+        m_itemAddress = m_item->serviceName() + QStringLiteral("/StatusNotifierItem");
     }
 
     void cleanup()

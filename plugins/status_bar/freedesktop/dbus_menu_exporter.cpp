@@ -31,17 +31,18 @@ DBusMenuExporter::DBusMenuExporter(QObject *parent)
 
 DBusMenuExporter::~DBusMenuExporter()
 {
-    if (m_published)
-        QDBusConnection::sessionBus().unregisterObject(path().path());
+    if (!m_connectionName.isEmpty())
+        QDBusConnection(m_connectionName).unregisterObject(path().path());
 }
 
-bool DBusMenuExporter::publish()
+bool DBusMenuExporter::publish(QDBusConnection bus)
 {
-    m_published = QDBusConnection::sessionBus().registerObject(
-        path().path(), this,
-        QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals
-            | QDBusConnection::ExportAllProperties);
-    return m_published;
+    if (!bus.registerObject(path().path(), this,
+                            QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals
+                                | QDBusConnection::ExportAllProperties))
+        return false;
+    m_connectionName = bus.name();
+    return true;
 }
 
 void DBusMenuExporter::setMenu(QMenu *menu)

@@ -3,6 +3,7 @@
 
 #include "dbus_menu_types.h"
 
+#include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QHash>
@@ -93,8 +94,8 @@ public:
     explicit DBusMenuExporter(QObject *parent = nullptr);
     ~DBusMenuExporter() override;
 
-    // Puts the object on the session bus at path(); false when that cannot be done.
-    bool publish();
+    // Puts the object on `bus` at path(); false when that cannot be done.
+    bool publish(QDBusConnection bus);
     // The menu shown from now on; none exports an empty menu.
     void setMenu(QMenu *menu);
 
@@ -141,7 +142,8 @@ private:
     int m_lastId = 0;
     uint m_revision = 1;
     bool m_updatePending = false;
-    bool m_published = false;
+    // The connection the menu is published on; empty while it is not.
+    QString m_connectionName;
 };
 
 } // namespace fennory

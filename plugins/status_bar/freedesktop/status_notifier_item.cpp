@@ -93,34 +93,34 @@ StatusNotifierItem::~StatusNotifierItem()
 {
     if (!m_published)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterObject(kPath);
-    // The menu object goes with m_menu; the watcher drops the item when its name leaves the bus.
-    bus.unregisterService(m_serviceName);
+    // Closing the item's own connection takes its names and objects off the bus, and is what
+    // tells every watcher that the item is gone: one that knows it by its object path watches
+    // the connection's unique name.
+    QDBusConnection::disconnectFromBus(m_serviceName);
 }
 
 bool StatusNotifierItem::publish()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
     static int lastInstance = 0;
     m_serviceName = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                         .arg(QCoreApplication::applicationPid())
                         .arg(++lastInstance);
-    // The menu is there before any host is told of the item: GNOME reads `Menu` at once.
-    if (!m_menu.publish()) {
-        qCWarning(lcPlatform).noquote() << "cannot publish the status-bar menu:" << bus.lastError().message();
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_serviceName);
+    const auto giveUp = [&](const char *what) {
+        qCWarning(lcPlatform).noquote() << what << bus.lastError().message();
+        QDBusConnection::disconnectFromBus(m_serviceName);
         return false;
-    }
+    };
+    if (!bus.isConnected())
+        return giveUp("cannot publish the status-bar item:");
+    // The menu is there before any host is told of the item: GNOME reads `Menu` at once.
+    if (!m_menu.publish(bus))
+        return giveUp("cannot publish the status-bar menu:");
     if (!bus.registerObject(kPath, this,
                             QDBusConnection::ExportAllProperties | QDBusConnection::ExportScriptableSlots
                                 | QDBusConnection::ExportScriptableSignals)
-        || !bus.registerService(m_serviceName)) {
-        qCWarning(lcPlatform).noquote() << "cannot publish the status-bar item:" << bus.lastError().message();
-        bus.unregisterObject(kPath);
-        return false;
-    }
+        || !bus.registerService(m_serviceName))
+        return giveUp("cannot publish the status-bar item:");
     m_published = true;
     registerWithWatcher();
     return true;
@@ -135,8 +135,13 @@ void StatusNotifierItem::registerWithWatcher()
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
-    call << m_serviceName;
-    auto *pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    // Named by its object path on this connection, as every host accepts. Named by the bus name
+    // instead, GNOME's AppIndicator extension also watches that name, and when the name's first
+    // report comes between the answer to its property query and the end of its set-up, it
+    // forgets the item's Id and Menu and drops the item (seen in 1 start of 3).
+    call << kPath;
+    // Sent from the item's connection: a watcher takes the sender for the item's bus name.
+    auto *pending = new QDBusPendingCallWatcher(QDBusConnection(m_serviceName).asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending] {
         pending->deleteLater();
         if (!pending->isError()) {

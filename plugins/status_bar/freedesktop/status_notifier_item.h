@@ -68,8 +68,11 @@ public:
     StatusNotifierItem(const QString &title, const QImage &icon, QObject *parent = nullptr);
     ~StatusNotifierItem() override;
 
-    // Takes the item's bus name and object; false when the session bus cannot be had.
+    // Puts the item and its menu on a session-bus connection of their own and takes the item's
+    // bus name; false when the session bus cannot be had.
     bool publish();
+    // The bus name the item is reached at once published.
+    QString serviceName() const { return m_serviceName; }
     void setIcon(const QImage &icon);
     void setToolTip(const QString &toolTip);
     // The menu hosts draw for the item; none leaves it empty.
