@@ -138,7 +138,7 @@ void StatusNotifierItem::registerWithWatcher()
     // Named by its object path on this connection, as every host accepts. Named by the bus name
     // instead, GNOME's AppIndicator extension also watches that name, and when the name's first
     // report comes between the answer to its property query and the end of its set-up, it
-    // forgets the item's Id and Menu and drops the item (seen in 1 start of 3).
+    // forgets the item's Id and Menu and drops the item (seen in 6 starts of 10 under load).
     call << kPath;
     // Sent from the item's connection: a watcher takes the sender for the item's bus name.
     auto *pending = new QDBusPendingCallWatcher(QDBusConnection(m_serviceName).asyncCall(call), this);
