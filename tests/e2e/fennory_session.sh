@@ -296,8 +296,10 @@ case $scenario in
     ! grep -q 'Cleaning clipboard' "$log" || fail "a single copy was cleaned when its program quit"
     ;;
   two_copies_quickly)
-    # The same, 150 ms apart: a double copy.
-    setting show_main_window=false
+    # The same, 150 ms apart: a double copy. A copy made in a native Wayland program reaches
+    # X11 as the compositor's own (the owner window's process is mutter, gnome-shell in a GNOME
+    # session), which names no application: with those names left alone, it is still cleaned.
+    setting show_main_window=false never_clean_from=mutter,gnome-shell
     start_fennory
     start_focused_copier
     focused_copy ' quick '

@@ -42,7 +42,8 @@ QString OwnerIdentity::applicationOf(xcb_window_t window)
     std::free(reply);
     const QString name = executableNameOf(pid);
     // Through Xwayland, a copy made in a native Wayland program reaches X11 as the compositor's
-    // own: it names no application.
+    // own (Mutter's bridge window belongs to the mutter or gnome-shell process): it names no
+    // application.
     if (isCompositor(name))
         return {};
     const QString entry = m_entries.entryFor(name);
