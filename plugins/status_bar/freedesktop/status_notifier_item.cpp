@@ -2,6 +2,7 @@
 #include "status_notifier_item.h"
 
 #include "core/debug_log.h"
+#include "host_coordinates.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -185,17 +186,17 @@ QDBusObjectPath StatusNotifierItem::menu() const
 
 void StatusNotifierItem::ContextMenu(int x, int y)
 {
-    emit hostEvent(QStringLiteral("right-click"), QPoint(x, y));
+    emit hostEvent(QStringLiteral("right-click"), logicalPointOfHost(QPoint(x, y)));
 }
 
 void StatusNotifierItem::Activate(int x, int y)
 {
-    emit hostEvent(QStringLiteral("click"), QPoint(x, y));
+    emit hostEvent(QStringLiteral("click"), logicalPointOfHost(QPoint(x, y)));
 }
 
 void StatusNotifierItem::SecondaryActivate(int x, int y)
 {
-    emit hostEvent(QStringLiteral("middle-click"), QPoint(x, y));
+    emit hostEvent(QStringLiteral("middle-click"), logicalPointOfHost(QPoint(x, y)));
 }
 
 void StatusNotifierItem::ProvideXdgActivationToken(const QString &token)
