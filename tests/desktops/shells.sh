@@ -40,6 +40,28 @@ registered_items() {
 }
 item_registered() { registered_items | grep -q .; }
 
+# The status-notifier watcher says whether a host (a tray that shows items) has joined it.
+tray_host_ready() {
+  dbus-send --session --reply-timeout=2000 --print-reply=literal --dest=org.kde.StatusNotifierWatcher \
+    /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q true
+}
+bus_has() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+    "string:$1" 2>/dev/null | grep -q true
+}
+
+# The popup menus shown on the X screen now (windows typed _NET_WM_WINDOW_TYPE_POPUP_MENU, as
+# toolkits type their menus; a tooltip is typed otherwise), one id a line.
+popup_menus() {
+  local id
+  for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_POPUP_MENU' && echo "$id"
+  done
+  return 0
+}
+
 # x11_shot FILE: the whole X screen as it is shown, the compositor's work included.
 x11_shot() {
   "$bin/window_grab" "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' | xargs printf '%d')" "$1" \
@@ -58,6 +80,11 @@ frame_geometry() {
 }
 
 # Window managers and shells on X11 ---------------------------------------------------------
+
+start_kwin_x11() {
+  in_background "$work/kwin.out" kwin_x11 --replace
+  wait_until 60 "$bin/x11-compositing" || fail "KWin did not start compositing"
+}
 
 start_xfwm4() {
   in_background "$work/xfwm4.out" xfwm4 --compositor=on --sm-client-disable
@@ -122,4 +149,49 @@ gnome_started() { [ "$(gnome_eval 'imports.ui.main.layoutManager._startingUp')" 
 gnome_shot() {
   gdbus call --session --dest org.gnome.Shell.Screenshot --object-path /org/gnome/Shell/Screenshot \
     --method org.gnome.Shell.Screenshot.Screenshot false false "$1" >/dev/null || fail "could not photograph the screen"
+}
+
+# Accessibility -------------------------------------------------------------------------------
+
+# An AT-SPI bus of the session's own, which programs started with
+# QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 afterwards describe themselves on, with screen places.
+start_accessibility_bus() {
+  in_background "$work/at-spi.out" /usr/libexec/at-spi-bus-launcher --launch-immediately
+  wait_until 20 bus_has org.a11y.Bus || fail "no accessibility bus"
+}
+
+# accessible_place APPLICATION ROLE NAME: "X Y WIDTH HEIGHT" of the first object of APPLICATION
+# with that role and name that takes room on the screen; fails when there is none.
+accessible_place() {
+  "$here/../support/accessible_texts.py" --places "$1" 2>/dev/null \
+    | awk -F '\t' -v role="$2" -v name="$3" '$1 == role && $2 == name {print $3; found = 1; exit} END {exit !found}'
+}
+
+# click_at "X Y WIDTH HEIGHT" BUTTON: BUTTON clicked at the middle of that place (X11).
+click_at() {
+  local x y width height
+  read -r x y width height <<<"$1"
+  xdotool mousemove $((x + width / 2)) $((y + height / 2)) click "$2"
+}
+
+# KDE Plasma 5.27 on X11 ----------------------------------------------------------------------
+
+# KWin, then plasmashell with its default layout: a panel along the bottom whose system tray is
+# the session's StatusNotifierWatcher (a module of kded) and host. The private bus starts no
+# services, so the daemons Plasma would have the bus start come first. plasmashell describes
+# itself over AT-SPI, which is how the test finds the tray's buttons and the entries of the menus
+# it draws.
+start_plasma_x11() {
+  export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+  start_kwin_x11
+  local activities
+  activities=$(find /usr/lib -path '*libexec/kactivitymanagerd' -type f | head -n1)
+  [ -n "$activities" ] || fail "no kactivitymanagerd"
+  in_background "$work/kactivitymanagerd.out" "$activities"
+  in_background "$work/kded5.out" kded5
+  wait_until 60 bus_has org.kde.ActivityManager || fail "kactivitymanagerd did not start"
+  wait_until 60 bus_has org.kde.StatusNotifierWatcher || fail "kded started no StatusNotifierWatcher"
+  start_accessibility_bus
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 in_background "$work/plasmashell.out" plasmashell --no-respawn
+  wait_until 120 tray_host_ready || fail "Plasma's system tray did not start"
 }
