@@ -195,3 +195,49 @@ start_plasma_x11() {
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 in_background "$work/plasmashell.out" plasmashell --no-respawn
   wait_until 120 tray_host_ready || fail "Plasma's system tray did not start"
 }
+
+# sway 1.7 and waybar -------------------------------------------------------------------------
+
+# swaymsg to the session's sway (tests/support/sway-compositor).
+sway_ipc() { swaymsg -s "$(ls "$FENNORY_COMPOSITOR_DIR"/run/sway-ipc.*.sock | head -n1)" "$@"; }
+
+# waybar along the top, 30 high, holding only its tray (a StatusNotifierWatcher and host).
+start_waybar() {
+  mkdir -p "$XDG_CONFIG_HOME/waybar"
+  cat >"$XDG_CONFIG_HOME/waybar/config" <<'JSON'
+{ "layer": "top", "position": "top", "height": 30, "modules-left": ["tray"],
+  "tray": { "icon-size": 20, "spacing": 8 } }
+JSON
+  printf '* { font-family: sans-serif; font-size: 13px; }\n' >"$XDG_CONFIG_HOME/waybar/style.css"
+  in_background "$work/waybar.out" waybar
+  wait_until 60 tray_host_ready || fail "waybar's tray did not start"
+}
+
+# The toplevel windows sway holds: app id or class, and title, one a line.
+sway_windows() {
+  sway_ipc -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("pid") and node.get("type") in ("con", "floating_con"):
+        print(node.get("app_id") or node.get("window_properties", {}).get("class"), node.get("name"))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+
+# A pointer for the headless seat, which has none (tools/virtual-pointer): point_and_click X Y
+# BUTTON moves it there and clicks.
+start_virtual_pointer() {
+  local width height
+  read -r width height < <(sway_ipc -t get_outputs | python3 -c 'import json, sys; r = json.load(sys.stdin)[0]["rect"]; print(r["width"], r["height"])')
+  mkfifo "$work/pointer.in"
+  in_background "$work/pointer.out" sh -c 'exec "$0" "$1" "$2" <"$3"' "$bin/virtual-pointer" "$width" "$height" "$work/pointer.in"
+  exec {pointer_commands}>"$work/pointer.in"
+  wait_until 10 grep -q ready "$work/pointer.out" || fail "no virtual pointer"
+}
+point_and_click() {
+  local done_before
+  done_before=$(grep -c done "$work/pointer.out" || true)
+  echo "click $1 $2 $3" >&"$pointer_commands"
+  wait_until 10 eval '[ "$(grep -c done "$work/pointer.out")" -gt "$done_before" ]' || fail "the virtual pointer did not click"
+}

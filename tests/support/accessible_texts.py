@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # accessible_texts.py [--places] APPLICATION: the names of the running APPLICATION's accessible
 # objects (a label's name is its text), one a line, as a screen reader finds them over AT-SPI.
-# With --places, only the named objects that take room on the screen, each as
+# With --places, the objects that take room on the screen, named or not, each as
 # "ROLE<tab>NAME<tab>X Y WIDTH HEIGHT" in screen coordinates (X11), so that a test can point at
 # a button or a menu entry where the program drew it.
 import sys
@@ -28,7 +28,7 @@ def names(node, places, depth=0):
     try:
         name = node.get_name()
         count = node.get_child_count()
-        shown = line(node, name, places) if name else None
+        shown = line(node, name, places) if name or places else None
     except GLib.Error:
         return
     if shown:
