@@ -1,8 +1,20 @@
 # SPDX-License-Identifier: MIT
-# Shell helpers for the tests that run the built Fennory inside real desktop shells. Sourced
-# after tests/support/desktop_session.sh; the sourcing script defines `fail MESSAGE`, `bin` (the
-# build's bin folder), `work` (its throw-away folder) and the array `pids`, whose process groups
-# its trap ends. Every shell runs with software GL on the session's private bus and HOME.
+# Shell helpers for the tests that run the built Fennory inside real desktop shells, and what
+# every such test does first: the sourcing script sets `bin` (the build's bin folder), `here`
+# (its own folder) and `test_name` (how its failures begin), then sources this file, which
+# gives it `work` (the session's throw-away folder), the array `pids`, whose process groups end
+# with the script, and `fail MESSAGE`. Every shell runs with software GL on the session's
+# private bus and HOME.
+
+work=$FENNORY_TEST_ROOT
+pids=()
+trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
+fail() {
+  echo "FAIL ($test_name): $*"
+  for file in "$work/fennory.log" "$work"/*.out; do [ -f "$file" ] && { echo "--- $file:"; tail -n 20 "$file"; }; done
+  exit 1
+}
+source "$here/../support/desktop_session.sh"
 
 export LIBGL_ALWAYS_SOFTWARE=1
 shots=$bin/../screenshots

@@ -9,16 +9,8 @@
 # Usage (inside tests/support/with-session wayland+dbus, with sway): sway_waybar.sh BIN_DIR
 set -euo pipefail
 bin=$1
-work=$FENNORY_TEST_ROOT
-pids=()
-trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
-fail() {
-  echo "FAIL (sway and waybar): $*"
-  for file in "$work/fennory.log" "$work"/*.out; do [ -f "$file" ] && { echo "--- $file:"; tail -n 20 "$file"; }; done
-  exit 1
-}
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../support/desktop_session.sh"
+test_name="sway and waybar"
 source "$here/shells.sh"
 
 start_accessibility_bus
