@@ -93,9 +93,13 @@ frame_geometry() {
 
 # Window managers and shells on X11 ---------------------------------------------------------
 
+# A KWin that could not start (it ends at once when it cannot reach the X server) fails the test
+# then, not after a minute of asking whether something composites.
 start_kwin_x11() {
   in_background "$work/kwin.out" kwin_x11 --replace
-  wait_until 60 "$bin/x11-compositing" || fail "KWin did not start compositing"
+  local kwin=$!
+  compositing_or_gone() { "$bin/x11-compositing" || ! kill -0 "$kwin" 2>/dev/null; }
+  wait_until 60 compositing_or_gone && kill -0 "$kwin" 2>/dev/null || fail "KWin did not start compositing"
 }
 
 start_xfwm4() {
