@@ -9,16 +9,8 @@
 # Usage (inside tests/support/with-session dbus): gnome_shell.sh BIN_DIR
 set -euo pipefail
 bin=$1
-work=$FENNORY_TEST_ROOT
-pids=()
-trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
-fail() {
-  echo "FAIL (GNOME Shell): $*"
-  for file in "$work/fennory.log" "$work"/*.out; do [ -f "$file" ] && { echo "--- $file:"; tail -n 20 "$file"; }; done
-  exit 1
-}
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../support/desktop_session.sh"
+test_name="GNOME Shell"
 source "$here/shells.sh"
 
 start_gnome_shell

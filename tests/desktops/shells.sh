@@ -1,8 +1,20 @@
 # SPDX-License-Identifier: MIT
-# Shell helpers for the tests that run the built Fennory inside real desktop shells. Sourced
-# after tests/support/desktop_session.sh; the sourcing script defines `fail MESSAGE`, `bin` (the
-# build's bin folder), `work` (its throw-away folder) and the array `pids`, whose process groups
-# its trap ends. Every shell runs with software GL on the session's private bus and HOME.
+# Shell helpers for the tests that run the built Fennory inside real desktop shells, and what
+# every such test does first: the sourcing script sets `bin` (the build's bin folder), `here`
+# (its own folder) and `test_name` (how its failures begin), then sources this file, which
+# gives it `work` (the session's throw-away folder), the array `pids`, whose process groups end
+# with the script, and `fail MESSAGE`. Every shell runs with software GL on the session's
+# private bus and HOME.
+
+work=$FENNORY_TEST_ROOT
+pids=()
+trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
+fail() {
+  echo "FAIL ($test_name): $*"
+  for file in "$work/fennory.log" "$work"/*.out; do [ -f "$file" ] && { echo "--- $file:"; tail -n 20 "$file"; }; done
+  exit 1
+}
+source "$here/../support/desktop_session.sh"
 
 export LIBGL_ALWAYS_SOFTWARE=1
 shots=$bin/../screenshots
@@ -40,6 +52,28 @@ registered_items() {
 }
 item_registered() { registered_items | grep -q .; }
 
+# The status-notifier watcher says whether a host (a tray that shows items) has joined it.
+tray_host_ready() {
+  dbus-send --session --reply-timeout=2000 --print-reply=literal --dest=org.kde.StatusNotifierWatcher \
+    /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q true
+}
+bus_has() {
+  dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+    "string:$1" 2>/dev/null | grep -q true
+}
+
+# The popup menus shown on the X screen now (windows typed _NET_WM_WINDOW_TYPE_POPUP_MENU, as
+# toolkits type their menus; a tooltip is typed otherwise), one id a line.
+popup_menus() {
+  local id
+  for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_POPUP_MENU' && echo "$id"
+  done
+  return 0
+}
+
 # x11_shot FILE: the whole X screen as it is shown, the compositor's work included.
 x11_shot() {
   "$bin/window_grab" "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' | xargs printf '%d')" "$1" \
@@ -58,6 +92,15 @@ frame_geometry() {
 }
 
 # Window managers and shells on X11 ---------------------------------------------------------
+
+# A KWin that could not start (it ends at once when it cannot reach the X server) fails the test
+# then, not after a minute of asking whether something composites.
+start_kwin_x11() {
+  in_background "$work/kwin.out" kwin_x11 --replace
+  local kwin=$!
+  compositing_or_gone() { "$bin/x11-compositing" || ! kill -0 "$kwin" 2>/dev/null; }
+  wait_until 60 compositing_or_gone && kill -0 "$kwin" 2>/dev/null || fail "KWin did not start compositing"
+}
 
 start_xfwm4() {
   in_background "$work/xfwm4.out" xfwm4 --compositor=on --sm-client-disable
@@ -122,4 +165,95 @@ gnome_started() { [ "$(gnome_eval 'imports.ui.main.layoutManager._startingUp')" 
 gnome_shot() {
   gdbus call --session --dest org.gnome.Shell.Screenshot --object-path /org/gnome/Shell/Screenshot \
     --method org.gnome.Shell.Screenshot.Screenshot false false "$1" >/dev/null || fail "could not photograph the screen"
+}
+
+# Accessibility -------------------------------------------------------------------------------
+
+# An AT-SPI bus of the session's own, which programs started with
+# QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 afterwards describe themselves on, with screen places.
+start_accessibility_bus() {
+  in_background "$work/at-spi.out" /usr/libexec/at-spi-bus-launcher --launch-immediately
+  wait_until 20 bus_has org.a11y.Bus || fail "no accessibility bus"
+}
+
+# accessible_place APPLICATION ROLE NAME: "X Y WIDTH HEIGHT" of the first object of APPLICATION
+# with that role and name that takes room on the screen; fails when there is none.
+accessible_place() {
+  "$here/../support/accessible_texts.py" --places "$1" 2>/dev/null \
+    | awk -F '\t' -v role="$2" -v name="$3" '$1 == role && $2 == name {print $3; found = 1; exit} END {exit !found}'
+}
+
+# click_at "X Y WIDTH HEIGHT" BUTTON: BUTTON clicked at the middle of that place (X11).
+click_at() {
+  local x y width height
+  read -r x y width height <<<"$1"
+  xdotool mousemove $((x + width / 2)) $((y + height / 2)) click "$2"
+}
+
+# KDE Plasma 5.27 on X11 ----------------------------------------------------------------------
+
+# KWin, then plasmashell with its default layout: a panel along the bottom whose system tray is
+# the session's StatusNotifierWatcher (a module of kded) and host. The private bus starts no
+# services, so the daemons Plasma would have the bus start come first. plasmashell describes
+# itself over AT-SPI, which is how the test finds the tray's buttons and the entries of the menus
+# it draws.
+start_plasma_x11() {
+  export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+  start_kwin_x11
+  local activities
+  activities=$(find /usr/lib -path '*libexec/kactivitymanagerd' -type f | head -n1)
+  [ -n "$activities" ] || fail "no kactivitymanagerd"
+  in_background "$work/kactivitymanagerd.out" "$activities"
+  in_background "$work/kded5.out" kded5
+  wait_until 60 bus_has org.kde.ActivityManager || fail "kactivitymanagerd did not start"
+  wait_until 60 bus_has org.kde.StatusNotifierWatcher || fail "kded started no StatusNotifierWatcher"
+  start_accessibility_bus
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 in_background "$work/plasmashell.out" plasmashell --no-respawn
+  wait_until 120 tray_host_ready || fail "Plasma's system tray did not start"
+}
+
+# sway 1.7 and waybar -------------------------------------------------------------------------
+
+# swaymsg to the session's sway (tests/support/sway-compositor).
+sway_ipc() { swaymsg -s "$(ls "$FENNORY_COMPOSITOR_DIR"/run/sway-ipc.*.sock | head -n1)" "$@"; }
+
+# waybar along the top, 30 high, holding only its tray (a StatusNotifierWatcher and host).
+start_waybar() {
+  mkdir -p "$XDG_CONFIG_HOME/waybar"
+  cat >"$XDG_CONFIG_HOME/waybar/config" <<'JSON'
+{ "layer": "top", "position": "top", "height": 30, "modules-left": ["tray"],
+  "tray": { "icon-size": 20, "spacing": 8 } }
+JSON
+  printf '* { font-family: sans-serif; font-size: 13px; }\n' >"$XDG_CONFIG_HOME/waybar/style.css"
+  in_background "$work/waybar.out" waybar
+  wait_until 60 tray_host_ready || fail "waybar's tray did not start"
+}
+
+# The toplevel windows sway holds: app id or class, and title, one a line.
+sway_windows() {
+  sway_ipc -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("pid") and node.get("type") in ("con", "floating_con"):
+        print(node.get("app_id") or node.get("window_properties", {}).get("class"), node.get("name"))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))'
+}
+
+# A pointer for the headless seat, which has none (tools/virtual-pointer): point_and_click X Y
+# BUTTON moves it there and clicks.
+start_virtual_pointer() {
+  local width height
+  read -r width height < <(sway_ipc -t get_outputs | python3 -c 'import json, sys; r = json.load(sys.stdin)[0]["rect"]; print(r["width"], r["height"])')
+  mkfifo "$work/pointer.in"
+  in_background "$work/pointer.out" sh -c 'exec "$0" "$1" "$2" <"$3"' "$bin/virtual-pointer" "$width" "$height" "$work/pointer.in"
+  exec {pointer_commands}>"$work/pointer.in"
+  wait_until 10 grep -q ready "$work/pointer.out" || fail "no virtual pointer"
+}
+point_and_click() {
+  local done_before
+  done_before=$(grep -c done "$work/pointer.out" || true)
+  echo "click $1 $2 $3" >&"$pointer_commands"
+  wait_until 10 eval '[ "$(grep -c done "$work/pointer.out")" -gt "$done_before" ]' || fail "the virtual pointer did not click"
 }

@@ -8,16 +8,8 @@
 # Usage (inside tests/support/with-session x11+dbus): window.sh BIN_DIR SCENARIO [WM]
 set -euo pipefail
 bin=$1 scenario=$2 wm=${3:-}
-work=$FENNORY_TEST_ROOT
-pids=()
-trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
-fail() {
-  echo "FAIL ($scenario $wm): $*"
-  for file in "$work/fennory.log" "$work"/*.out; do [ -f "$file" ] && { echo "--- $file:"; tail -n 20 "$file"; }; done
-  exit 1
-}
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../support/desktop_session.sh"
+test_name="$scenario $wm"
 source "$here/shells.sh"
 
 case $scenario in

@@ -8,27 +8,10 @@
 # Usage (inside tests/support/with-session x11+dbus): sni_hosts.sh BIN_DIR HOST
 set -euo pipefail
 bin=$1 host=$2
-work=$FENNORY_TEST_ROOT
+here=$(dirname "${BASH_SOURCE[0]}")
+test_name=$host
+source "$here/../desktops/shells.sh"
 log=$work/fennory.log
-pids=()
-trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
-
-fail() {
-  echo "FAIL ($host): $*"
-  for file in "$log" "$work"/*.out; do [ -f "$file" ] && { echo "--- $file:"; tail -n 20 "$file"; }; done
-  exit 1
-}
-source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
-
-# Waits are generous: the hosts (GTK, Haskell) start slowly on a loaded machine.
-in_background() { local out=$1; shift; setsid "$@" >"$out" 2>&1 & pids+=($!); }
-registered_items() {
-  dbus-send --session --reply-timeout=2000 --print-reply=literal --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-    string:RegisteredStatusNotifierItems 2>/dev/null | grep -o 'org.kde.StatusNotifierItem-[0-9-]*\|:[0-9.]*\(@\?/[A-Za-z/_]*\)\?'
-}
-# The main window, once visible.
-main_window() { xdotool search --onlyvisible --name '^Fennory - Clean Formatting$' 2>/dev/null | head -n1; }
 # Every mapped top-level window that shows something (not GTK's input-only grab window), one
 # id a line.
 viewable_windows() {
@@ -38,11 +21,8 @@ viewable_windows() {
     if grep -q 'Map State: IsViewable' <<<"$info" && grep -q 'Class: InputOutput' <<<"$info"; then echo "$((id))"; fi
   done | sort
 }
-in_background "$work/openbox.out" openbox --sm-disable
-wait_until 30 xdotool get_num_desktops >/dev/null || fail "openbox did not start"
-mkdir -p "$XDG_CONFIG_HOME/fennory"
-printf '[General]\nshow_main_window=false\n' >"$XDG_CONFIG_HOME/fennory/settings.ini"
-start_fennory_program "$bin/Fennory" "$log"
+start_openbox
+start_fennory false
 
 case $host in
   xfce4_panel)
@@ -83,7 +63,8 @@ XML
     ;;
 esac
 
-# The item reaches the host's watcher although the host came second.
+# The item reaches the host's watcher although the host came second. Waits are generous: the
+# hosts (GTK, Haskell) start slowly on a loaded machine.
 wait_until 45 registered_items >/dev/null || fail "the item never reached the host's watcher"
 grep -q 'eventName' "$log" && fail "an event arrived before any click"
 # Both bars run along the top, 30 high, with our icon first. The host may place the icon a
@@ -113,8 +94,6 @@ new_window() {
 click_until 3 new_window >/dev/null || fail "a right click opened no menu of the host"
 menu=$(new_window)
 grep -q 'eventName: right-click' "$log" && fail "the host sent ContextMenu instead of drawing the exported menu"
-shots=$bin/../screenshots
-mkdir -p "$shots"
 "$bin/window_grab" "$menu" "$shots/tray-menu-$host.png" >/dev/null || fail "could not photograph the menu"
 # Seven entries (Show, Hide, Clean Clipboard Now, Pause Cleaning, Quit Fennory and two separators) make a
 # menu taller than three would.
