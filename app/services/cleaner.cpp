@@ -94,6 +94,15 @@ static bool isOwnEcho(const ClipboardChange &change, const CleanerState &state)
     return change.origin == ClipboardOrigin::Ours;
 }
 
+// Whether `change` is still the clipboard's latest report. A copy reported while this one was
+// read is what the clipboard holds now: cleaning the older one would overwrite it. The newer
+// copy has a report of its own, so the older one is neither written nor counted.
+static bool isStillLatest(const ClipboardChange &change)
+{
+    const std::optional<ClipboardChange> &latest = cleanerState().latestChange;
+    return latest && latest->id == change.id;
+}
+
 // Whether the user has left this copy alone: cleaning paused, or an application whose copies
 // are never cleaned. Such a copy is not read, and it neither starts nor continues a series.
 static QCoro::Task<bool> leftAlone(QString application)
@@ -145,6 +154,11 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
         }
     }
     const qint64 copyTries = co_await settingCopyTries();
+    // Nothing waits from here to the write, so no report can come in between.
+    if (!isStillLatest(change)) {
+        debugLog(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it."));
+        co_return false;
+    }
 
     const TextDigest digest = digestOf(*snapshot->plainText);
     const bool sameSeries = state.lastClipboard == digest && change.reportedAt <= state.timeStamp + kSeriesWindowMicroseconds;
@@ -176,9 +190,10 @@ QCoro::Task<CleanNowResult> cleanClipboardNow()
         co_return CleanNowResult::nothingToClean;
     }
     PreferencesStore *store = co_await obtainPreferences();
+    const qint64 copyTries = co_await settingCopyTries();
     std::optional<ClipboardSnapshot> snapshot = co_await platform<RichClipboard>().read(*change);
-    // Read again: a report that arrived meanwhile has a newer ownership.
-    if (!snapshot || state.latestChange->id != change->id) {
+    // The read is the last wait before the write, so no report can come in between.
+    if (!snapshot || !isStillLatest(*change)) {
         debugLog(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it."));
         co_return CleanNowResult::nothingToClean;
     }
@@ -191,7 +206,6 @@ QCoro::Task<CleanNowResult> cleanClipboardNow()
         debugLog(QStringLiteral("!!! Nothing to clean: the clipboard holds plain text already."));
         co_return CleanNowResult::nothingToClean;
     }
-    const qint64 copyTries = co_await settingCopyTries();
     // As if the series had just been completed by this copy: it is counted and notified, and a
     // further copy of the same text within the window is rewritten but not counted again.
     const qint64 now = clock().monotonicMicroseconds();
