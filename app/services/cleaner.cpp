@@ -95,8 +95,7 @@ static bool isOwnEcho(const ClipboardChange &change, const CleanerState &state)
 }
 
 // Whether `change` is still the clipboard's latest report. A copy reported while this one was
-// read is what the clipboard holds now: cleaning the older one would overwrite it. The newer
-// copy has a report of its own, so the older one is neither written nor counted.
+// read is what the clipboard holds now: cleaning the older one would overwrite it.
 static bool isStillLatest(const ClipboardChange &change)
 {
     const std::optional<ClipboardChange> &latest = cleanerState().latestChange;
@@ -154,11 +153,6 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
         }
     }
     const qint64 copyTries = co_await settingCopyTries();
-    // Nothing waits from here to the write, so no report can come in between.
-    if (!isStillLatest(change)) {
-        debugLog(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it."));
-        co_return false;
-    }
 
     const TextDigest digest = digestOf(*snapshot->plainText);
     const bool sameSeries = state.lastClipboard == digest && change.reportedAt <= state.timeStamp + kSeriesWindowMicroseconds;
@@ -172,8 +166,17 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
         state.lastClipboard = digest;
     }
 
-    if (state.tries >= copyTries)
-        co_await handleClipboard(std::move(*snapshot), store, copyTries, change.reportedAt);
+    if (state.tries < copyTries)
+        co_return true;
+    // Nothing waits from here to the write, so no report can come in between. A copy that is no
+    // longer the latest still belongs to its series (a slow program's double copy is read after
+    // its second report), but it cannot complete it: the newer copy, if it is the same text, does.
+    if (!isStillLatest(change)) {
+        debugLog(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it."));
+        --state.tries;
+        co_return true;
+    }
+    co_await handleClipboard(std::move(*snapshot), store, copyTries, change.reportedAt);
     co_return true;
 }
 
