@@ -94,6 +94,14 @@ static bool isOwnEcho(const ClipboardChange &change, const CleanerState &state)
     return change.origin == ClipboardOrigin::Ours;
 }
 
+// Whether `change` is still the clipboard's latest report. A copy reported while this one was
+// read is what the clipboard holds now: cleaning the older one would overwrite it.
+static bool isStillLatest(const ClipboardChange &change)
+{
+    const std::optional<ClipboardChange> &latest = cleanerState().latestChange;
+    return latest && latest->id == change.id;
+}
+
 // Whether the user has left this copy alone: cleaning paused, or an application whose copies
 // are never cleaned. Such a copy is not read, and it neither starts nor continues a series.
 static QCoro::Task<bool> leftAlone(QString application)
@@ -158,8 +166,17 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
         state.lastClipboard = digest;
     }
 
-    if (state.tries >= copyTries)
-        co_await handleClipboard(std::move(*snapshot), store, copyTries, change.reportedAt);
+    if (state.tries < copyTries)
+        co_return true;
+    // Nothing waits from here to the write, so no report can come in between. A copy that is no
+    // longer the latest still belongs to its series (a slow program's double copy is read after
+    // its second report), but it cannot complete it: the newer copy, if it is the same text, does.
+    if (!isStillLatest(change)) {
+        debugLog(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it."));
+        --state.tries;
+        co_return true;
+    }
+    co_await handleClipboard(std::move(*snapshot), store, copyTries, change.reportedAt);
     co_return true;
 }
 
@@ -176,9 +193,10 @@ QCoro::Task<CleanNowResult> cleanClipboardNow()
         co_return CleanNowResult::nothingToClean;
     }
     PreferencesStore *store = co_await obtainPreferences();
+    const qint64 copyTries = co_await settingCopyTries();
     std::optional<ClipboardSnapshot> snapshot = co_await platform<RichClipboard>().read(*change);
-    // Read again: a report that arrived meanwhile has a newer ownership.
-    if (!snapshot || state.latestChange->id != change->id) {
+    // The read is the last wait before the write, so no report can come in between.
+    if (!snapshot || !isStillLatest(*change)) {
         debugLog(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it."));
         co_return CleanNowResult::nothingToClean;
     }
@@ -191,7 +209,6 @@ QCoro::Task<CleanNowResult> cleanClipboardNow()
         debugLog(QStringLiteral("!!! Nothing to clean: the clipboard holds plain text already."));
         co_return CleanNowResult::nothingToClean;
     }
-    const qint64 copyTries = co_await settingCopyTries();
     // As if the series had just been completed by this copy: it is counted and notified, and a
     // further copy of the same text within the window is rewritten but not counted again.
     const qint64 now = clock().monotonicMicroseconds();

@@ -36,7 +36,8 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change);
 // Rewrites the clipboard as `snapshot`'s trimmed plain text, then expects its echo and, for the
 // copy that completes the series (reported at `reportedAt`), counts it. A clipboard that holds
 // that text alone already is not written again (nothing would change), and still counts. False
-// when the write did not take effect.
+// when the write did not take effect. Nothing waits before the write: the caller has checked,
+// after its last wait, that the snapshot's change is still the latest report.
 QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *store, qint64 copyTries,
                                   qint64 reportedAt);
 

@@ -74,6 +74,25 @@ own() {
   wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
 }
 
+# second_launch_answered: another `Fennory` is answered by the running instance, which logs the
+# request, and exits 0.
+second_launch_answered() {
+  local asked status=0 line='another launch asked to reopen the window'
+  asked=$(grep -c "$line" "$log" || true)
+  timeout 20 "$bin/Fennory" >"$work/second.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || fail "the second launch ended with status $status"
+  wait_until 5 logged_at_least $((asked + 1)) "$line" || fail "the running instance did not log the second launch"
+  kill -0 "$fennory" || fail "the running instance ended on a second launch"
+}
+resident_kib() { awk -v field="$1:" '$1 == field {print $2}' "/proc/$fennory/status"; }
+# resident_peak_within IDLE_KIB: Fennory's resident memory never grew 64 MiB beyond IDLE_KIB.
+resident_peak_within() {
+  local peak_kib
+  peak_kib=$(resident_kib VmHWM)
+  echo "resident memory: idle $(($1 / 1024)) MiB, peak $((peak_kib / 1024)) MiB"
+  ((peak_kib - $1 < 64 * 1024)) || fail "resident memory grew from $1 KiB to $peak_kib KiB"
+}
+
 case $scenario in
   html_twice)
     setting show_main_window=false
@@ -138,9 +157,7 @@ case $scenario in
     export FENNORY_CLIPBOARD_READ_DEADLINE_MS=60000
     start_fennory
     own ' frozen ' '<b>frozen</b>' --hang
-    status=0
-    timeout 20 "$bin/Fennory" >"$work/second.log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || fail "the second launch ended with status $status"
+    second_launch_answered
     copy_twice_and_expect "$log" ' thawed ' 'thawed'
     ! grep -q 'did not answer' "$log" || fail "a read ran out of time instead of being given up"
     ;;
@@ -163,6 +180,21 @@ case $scenario in
     wait_until 15 grep -q 'Cleaning clipboard' "$log" || fail "the slow double copy was not cleaned"
     wait_until 5 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
     [ "$(clipboard_text)" = slow ] || fail "clipboard holds [$(clipboard_text)]"
+    ;;
+  newer_copy_during_read)
+    # A program copies the same text twice, then another text while its second copy is still
+    # being read (it sends one byte per 100 ms): the clipboard holds the newer copy by the time
+    # that read ends, and the double copy's cleaning must not overwrite it.
+    setting show_main_window=false
+    start_fennory
+    printf '%s' ' newer ' >"$work/then.txt"
+    own ' slow ' '<b>slow</b>' --incr-above 1 --drip-ms 100 --repeat 3 --interval-ms 600 --stay \
+      --then-text "$work/then.txt"
+    wait_until 20 grep -q 'Clipboard changed while it was read, not cleaning it' "$log" \
+      || fail "the double copy was not given up for the newer copy"
+    wait_until 20 examined_more_than "$log" 2 || fail "the newer copy was not examined"
+    left_alone "the double copy was cleaned over the newer copy"
+    [ "$(clipboard_text)" = ' newer ' ] || fail "clipboard holds [$(clipboard_text)]"
     ;;
   main_window)
     start_fennory
@@ -240,16 +272,33 @@ case $scenario in
     # bounded, a second launch is answered meanwhile, and a double copy afterwards is cleaned.
     setting show_main_window=false
     start_fennory
-    idle_kib=$(awk '/^VmRSS/ {print $2}' "/proc/$fennory/status")
+    idle_kib=$(resident_kib VmRSS)
     own ' hostile ' '' --hang --repeat 20000 --interval-ms 1 --stay --log "$work/owner.log"
     wait_until 10 bash -c "[ \$(grep -c owned '$work/owner.log') -ge 2000 ]" || fail "the hostile owner did not get going"
-    status=0
-    timeout 20 "$bin/Fennory" >"$work/second.log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || fail "the second launch during the attack ended with status $status"
+    second_launch_answered
     wait_until 60 bash -c "[ \$(grep -c owned '$work/owner.log') -eq 20000 ]" || fail "the hostile owner did not finish"
-    peak_kib=$(awk '/^VmHWM/ {print $2}' "/proc/$fennory/status")
-    echo "resident memory: idle $((idle_kib / 1024)) MiB, peak $((peak_kib / 1024)) MiB"
-    ((peak_kib - idle_kib < 64 * 1024)) || fail "resident memory grew from $idle_kib KiB to $peak_kib KiB"
+    resident_peak_within "$idle_kib"
+    copy_twice_and_expect "$log" ' thawed ' 'thawed'
+    ;;
+  hostile_requestor)
+    # While Fennory serves a cleaned 2 MiB text, a program asks in one MULTIPLE request for
+    # 30,000 STRING conversions and takes none: a few are served, memory stays bounded, a
+    # second launch is answered meanwhile, and a double copy afterwards is cleaned.
+    setting show_main_window=false
+    start_fennory
+    own '' '<b>large</b>' --fill $((2 << 20)) --repeat 2 --interval-ms 300 --stay
+    wait_until 20 plain_only || fail "the large double copy was not cleaned"
+    # STRING comes by INCR, piece by piece: the same text as UTF8_STRING, which is ASCII here.
+    cmp -s <(xclip -selection clipboard -o -t STRING) <(clipboard_text) || fail "STRING differs from UTF8_STRING"
+    idle_kib=$(resident_kib VmRSS)
+    setsid "$bin/hostile-requestor" 30000 >"$work/requestor.out" 2>&1 &
+    pids+=($!)
+    wait_until 30 grep -q '^answered' "$work/requestor.out" || fail "the requestor got no answer: $(cat "$work/requestor.out")"
+    served=$(awk '$1 == "answered" {print $2}' "$work/requestor.out")
+    ((served >= 1 && served <= 16)) || fail "$served of the 30,000 conversions were served"
+    # The requestor holds its transfers open, taking nothing.
+    second_launch_answered
+    resident_peak_within "$idle_kib"
     copy_twice_and_expect "$log" ' thawed ' 'thawed'
     ;;
   xwayland_route|xwayland_route_as_set)
@@ -320,10 +369,7 @@ case $scenario in
     wait_until 10 grep -q '^registered ' "$work/watcher.out" || fail "no status-bar icon was registered"
     copy_twice_and_expect "$log" ' noted ' 'noted'
     wait_until 5 grep -q '7 characters cleaned.' "$work/notifications.jsonl" || fail "no notification was posted"
-    status=0
-    timeout 20 "$bin/Fennory" >"$work/second.log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || fail "the second launch ended with status $status"
-    kill -0 "$fennory" || fail "the running instance ended on a second launch"
+    second_launch_answered
     kill -TERM "$fennory"
     wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
     wait "$fennory" || fail "Fennory exited with status $?"
@@ -359,10 +405,7 @@ case $scenario in
       || fail "no line saying the clipboard cannot be reached"
     wait_until 10 grep -q 'This desktop gives background programs no clipboard access' "$work/notifications.jsonl" \
       || fail "no notification saying the clipboard cannot be reached"
-    status=0
-    timeout 20 "$bin/Fennory" >"$work/second.log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || fail "the second launch ended with status $status"
-    kill -0 "$fennory" || fail "Fennory did not keep running"
+    second_launch_answered
     [ "$(grep -c 'no clipboard access' "$work/notifications.jsonl")" -eq 1 ] || fail "the notification came more than once"
     kill -TERM "$fennory"
     wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"

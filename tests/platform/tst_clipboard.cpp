@@ -651,6 +651,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("small") << QStringLiteral("rïch");
         QTest::newRow("large, sent by INCR") << QStringLiteral("0123456789abcdef").repeated(1 << 17);
+        // STRING by INCR too, rendered piece by piece: pieces end inside the UTF-8 sequences.
+        QTest::newRow("large beyond ASCII, sent by INCR") << QStringLiteral("é€abc").repeated(1 << 18);
     }
 
     void ourWriteIsReportedAsOurs()

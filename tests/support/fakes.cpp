@@ -95,9 +95,12 @@ QCoro::Task<std::optional<fennory::ClipboardSnapshot>> FakeRichClipboard::read(f
 {
     if (log)
         log->add(QStringLiteral("clipboard read"));
+    const fennory::ClipboardSnapshot begunOn = content;
     co_await readGate.pass();
     if (failReads)
         throw PlatformError(QStringLiteral("clipboard read"), QStringLiteral("refused by the test"));
+    if (readsFinishOnTheirCopy)
+        co_return fennory::ClipboardSnapshot(begunOn);
     if (change.id != changeId)
         co_return std::nullopt;
     // A copy spelled out: QCoro 0.8 moves from a non-const lvalue handed to co_return.

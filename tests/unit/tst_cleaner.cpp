@@ -424,6 +424,73 @@ private Q_SLOTS:
         QCOMPARE(cleanerState().timeStamp, second.reportedAt);
     }
 
+    // A copy reported while the completing copy of a series is read is what the clipboard holds
+    // by the time that read ends: the older copy is neither written over it nor counted, nor
+    // does it complete the series; the newer one is handled as a copy of its own.
+    void copyReportedDuringTheReadIsNeverOverwritten_data()
+    {
+        QTest::addColumn<QString>("newer");
+        QTest::addColumn<QStringList>("writes");
+        QTest::addColumn<qint64>("tries");
+        QTest::newRow("another text") << QStringLiteral("B") << QStringList() << qint64(1);
+        // The older copy did not complete the series: the third copy does.
+        QTest::newRow("the same text again") << QStringLiteral("A") << QStringList{QStringLiteral("A")} << qint64(2);
+    }
+
+    void copyReportedDuringTheReadIsNeverOverwritten()
+    {
+        QFETCH(QString, newer);
+        QFETCH(QStringList, writes);
+        QFETCH(qint64, tries);
+        LogCapture log;
+        setNotification(true);
+        m_clipboard->readsFinishOnTheirCopy = true;
+        copy(QStringLiteral("A"));
+        m_clock->advanceMilliseconds(100);
+        m_clipboard->copy(QStringLiteral("A"));
+        m_clipboard->readGate.closed = true;
+        QList<bool> completing;
+        spawn(collectResult(&completing, latest()), "completing copy");
+        m_clock->advanceMilliseconds(100);
+        m_clipboard->copy(newer);
+        QList<bool> newest;
+        spawn(collectResult(&newest, latest()), "newer copy");
+        QTRY_COMPARE(Gate::parked(), 2);
+        m_clipboard->readGate.open();
+        QTRY_COMPARE(completing, QList<bool>{true});
+        QTRY_COMPARE(newest, QList<bool>{true});
+        QVERIFY(waitForBackgroundWork());
+
+        QCOMPARE(log.count(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it.")), 1);
+        QCOMPARE(m_clipboard->writes, writes);
+        QCOMPARE(cleanerState().tries, tries);
+        QCOMPARE(cleanerState().lastClipboard, digestOf(newer));
+        const qsizetype counted = writes.size();
+        QCOMPARE(totalChars(), counted);
+        QCOMPARE(m_analytics->names.size(), counted);
+        QCOMPARE(m_notifications->posts.size(), counted);
+    }
+
+    // A slow program's double copy: the first copy's read ends after the second was reported.
+    // It is no longer the latest, but it starts the series that the second completes.
+    void firstCopyReadAfterTheSecondStillCounts()
+    {
+        m_clipboard->readsFinishOnTheirCopy = true;
+        m_clipboard->readGate.closed = true;
+        QList<bool> results;
+        m_clipboard->copy(QStringLiteral(" slow "));
+        spawn(collectResult(&results, latest()), "first copy");
+        m_clock->advanceMilliseconds(400);
+        m_clipboard->copy(QStringLiteral(" slow "));
+        spawn(collectResult(&results, latest()), "second copy");
+        QTRY_COMPARE(Gate::parked(), 2);
+        m_clipboard->readGate.open();
+        QTRY_COMPARE(results, (QList<bool>{true, true}));
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("slow")});
+        QCOMPARE(totalChars(), 6);
+    }
+
     void refusedWriteIsNotCounted()
     {
         LogCapture log;

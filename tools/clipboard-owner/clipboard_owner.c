@@ -21,7 +21,7 @@
 // --drip-ms sends INCR pieces of one byte M ms apart, --exit-mid-incr quits after the first
 // INCR piece. --refuse-older refuses requests that name a time older than its latest copy, as
 // Qt does; without it, requests from anywhere in an unbroken stretch of ownership are served.
-// --then-text serves FILE's text from the second copy of --repeat on.
+// --then-text serves FILE's text from the last copy of --repeat on.
 //
 // Prints "ready" once it owns the clipboard, then serves requests until another client takes
 // the clipboard (or, with --repeat and without --stay, until the last interval has passed) and
@@ -828,7 +828,7 @@ int main(int argc, char **argv)
             t = next;
         }
         if (repeat > 0 && taken < repeat && now >= next_take_ns) {
-            if (then_text && taken == 1) {
+            if (then_text && taken == repeat - 1) {
                 // Transfers under way keep serving the first text, which stays allocated.
                 o.text = read_file(then_text);
             }

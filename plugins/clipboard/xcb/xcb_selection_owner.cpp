@@ -67,7 +67,7 @@ QCoro::Task<bool> XcbSelectionOwner::own(QByteArray text)
         co_return false;
     }
     m_text = text.isNull() ? QByteArray("") : std::move(text);
-    m_latin1 = QByteArray();
+    m_latin1.reset();
     m_ownedSince = *time;
     co_return true;
 }
@@ -84,7 +84,7 @@ bool XcbSelectionOwner::handleEvent(const xcb_generic_event_t &event)
             return false;
         // Someone else's copy now: ours is no longer needed, except by transfers under way.
         m_text = QByteArray();
-        m_latin1 = QByteArray();
+        m_latin1.reset();
         return true;
     case XCB_PROPERTY_NOTIFY: {
         const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(event);
@@ -130,18 +130,25 @@ void XcbSelectionOwner::answer(const xcb_selection_request_event_t &request)
     xcb_flush(x.raw());
 }
 
-QByteArray XcbSelectionOwner::valueFor(xcb_atom_t target)
+QByteArrayView XcbSelectionOwner::Value::piece(qsizetype offset, qsizetype length) const
+{
+    if (latin1)
+        return latin1->piece(offset, length);
+    return QByteArrayView(utf8).sliced(offset, std::min(length, utf8.size() - offset));
+}
+
+std::optional<XcbSelectionOwner::Value> XcbSelectionOwner::valueFor(xcb_atom_t target)
 {
     XcbConnection &x = m_connection;
     if (target == x.atom("UTF8_STRING") || target == x.atom("text/plain;charset=utf-8") || target == x.atom("text/plain"))
-        return m_text;
+        return Value{m_text, nullptr};
     if (target == XCB_ATOM_STRING) {
-        // Made once per ownership and shared by every transfer of it.
-        if (m_latin1.isNull())
-            m_latin1 = QString::fromUtf8(m_text).toLatin1();
-        return m_latin1;
+        // One per ownership, shared by every transfer of it; rendered as its pieces are asked for.
+        if (!m_latin1)
+            m_latin1 = std::make_shared<Latin1Rendering>(m_text);
+        return Value{QByteArray(), m_latin1};
     }
-    return QByteArray();
+    return std::nullopt;
 }
 
 bool XcbSelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property)
@@ -157,13 +164,13 @@ bool XcbSelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_a
         xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_INTEGER, 32, 1, &m_ownedSince);
         return true;
     }
-    const QByteArray value = valueFor(target);
-    if (value.isNull())
+    const std::optional<Value> value = valueFor(target);
+    if (!value)
         return false;
-    if (quint32(value.size()) > m_pieceBytes)
-        return startTransfer(requestor, property, target, value);
-    else
-        xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, target, 8, value.size(), value.constData());
+    if (value->maximumSize() > qsizetype(m_pieceBytes))
+        return startTransfer(requestor, property, target, *value);
+    const QByteArrayView whole = value->piece(0, value->maximumSize());
+    xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, target, 8, whole.size(), whole.data());
     return true;
 }
 
@@ -190,7 +197,7 @@ bool XcbSelectionOwner::convertMultiple(xcb_window_t requestor, xcb_atom_t prope
     return true;
 }
 
-bool XcbSelectionOwner::startTransfer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const QByteArray &value)
+bool XcbSelectionOwner::startTransfer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const Value &value)
 {
     XcbConnection &x = m_connection;
     for (qsizetype i = 0; i < m_transfers.size(); ++i) {
@@ -210,7 +217,7 @@ bool XcbSelectionOwner::startTransfer(xcb_window_t requestor, xcb_atom_t propert
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(x.raw(), requestor, XCB_CW_EVENT_MASK, &mask);
     // The INCR value is a lower bound of the size and 32 bits wide.
-    const quint32 size = quint32(std::min<qsizetype>(value.size(), UINT32_MAX));
+    const quint32 size = quint32(std::min<qsizetype>(value.minimumSize(), UINT32_MAX));
     xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, x.atom("INCR"), 32, 1, &size);
     if (!m_stalledTransfers.isActive())
         m_stalledTransfers.start(kTransferPatience);
@@ -225,14 +232,14 @@ void XcbSelectionOwner::continueTransfer(const xcb_property_notify_event_t &noti
         Transfer &transfer = m_transfers[i];
         if (transfer.requestor != notify.window || transfer.property != notify.atom)
             continue;
-        const qsizetype piece = std::min<qsizetype>(transfer.value.size() - transfer.offset, m_pieceBytes);
+        const QByteArrayView piece = transfer.value.piece(transfer.offset, m_pieceBytes);
         // An empty piece marks the end of the transfer.
         xcb_change_property(m_connection.raw(), XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property,
-                            transfer.type, 8, piece, transfer.value.constData() + transfer.offset);
-        if (piece == 0) {
+                            transfer.type, 8, piece.size(), piece.data());
+        if (piece.isEmpty()) {
             endTransfer(i);
         } else {
-            transfer.offset += piece;
+            transfer.offset += piece.size();
             transfer.deadline = QDeadlineTimer(kTransferPatience);
         }
         return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "latin1_rendering.h"
 #include "xcb_connection.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 
 namespace fennory {
 
@@ -34,12 +36,24 @@ public:
     void handOverToClipboardManager(std::chrono::milliseconds bound);
 
 private:
+    // What one target serves: the UTF-8 text as it is, or its STRING rendering, made only as far
+    // as it is asked for.
+    struct Value
+    {
+        QByteArray utf8;
+        std::shared_ptr<Latin1Rendering> latin1;
+
+        qsizetype minimumSize() const { return latin1 ? latin1->minimumSize() : utf8.size(); }
+        qsizetype maximumSize() const { return latin1 ? latin1->maximumSize() : utf8.size(); }
+        QByteArrayView piece(qsizetype offset, qsizetype length) const;
+    };
+
     struct Transfer
     {
         xcb_window_t requestor;
         xcb_atom_t property;
         xcb_atom_t type;
-        QByteArray value;
+        Value value;
         qsizetype offset = 0;
         QDeadlineTimer deadline;
     };
@@ -48,16 +62,17 @@ private:
     void answer(const xcb_selection_request_event_t &request);
     bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
     bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
-    QByteArray valueFor(xcb_atom_t target);
+    // Nothing for a target that is not text.
+    std::optional<Value> valueFor(xcb_atom_t target);
     // False when the caps on transfers under way leave no room for another.
-    bool startTransfer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const QByteArray &value);
+    bool startTransfer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const Value &value);
     void continueTransfer(const xcb_property_notify_event_t &notify);
     void endTransfer(qsizetype index);
     void dropStalledTransfers();
 
     XcbConnection &m_connection;
     QByteArray m_text; // null while we own nothing
-    QByteArray m_latin1; // m_text as STRING, once someone asked for it
+    std::shared_ptr<Latin1Rendering> m_latin1; // m_text as STRING, once someone asked for it
     xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;
     QList<Transfer> m_transfers;
     QTimer m_stalledTransfers;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// hostile_requestor PAIRS: asks the owner of CLIPBOARD, in one MULTIPLE request, for PAIRS
+// hostile-requestor PAIRS: asks the owner of CLIPBOARD, in one MULTIPLE request, for PAIRS
 // conversions to STRING, each into a property of its own, and never takes a piece of what comes
 // by INCR. Prints "answered <pairs served>" when the owner answers, "refused" when it answers
 // None, then stays until ended, so that transfers it started stay open.
@@ -15,7 +15,7 @@ static xcb_atom_t intern(xcb_connection_t *conn, const char *name)
 {
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, (uint16_t)strlen(name), name), NULL);
     if (!reply) {
-        fprintf(stderr, "hostile_requestor: cannot intern %s\n", name);
+        fprintf(stderr, "hostile-requestor: cannot intern %s\n", name);
         exit(1);
     }
     xcb_atom_t atom = reply->atom;
@@ -27,12 +27,12 @@ int main(int argc, char **argv)
 {
     long pairs = argc == 2 ? strtol(argv[1], NULL, 10) : 0;
     if (pairs < 1 || pairs > 32768) {
-        fputs("usage: hostile_requestor PAIRS (1 to 32768)\n", stderr);
+        fputs("usage: hostile-requestor PAIRS (1 to 32768)\n", stderr);
         return 2;
     }
     xcb_connection_t *conn = xcb_connect(NULL, NULL);
     if (xcb_connection_has_error(conn)) {
-        fputs("hostile_requestor: cannot connect to the X server\n", stderr);
+        fputs("hostile-requestor: cannot connect to the X server\n", stderr);
         return 1;
     }
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
