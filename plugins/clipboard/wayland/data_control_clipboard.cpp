@@ -386,7 +386,10 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
         });
         if (outcome != PipeReader::Outcome::Complete)
             co_return leftAlone(outcome, "text");
-        snapshot.plainText = textType->encoding == TextEncoding::Utf8 ? utf8.take() : decodeText(latin1, textType->encoding);
+        if (textType->encoding == TextEncoding::Utf8)
+            snapshot.plainText = co_await utf8.take();
+        else
+            snapshot.plainText = decodeText(latin1, textType->encoding);
         if (!snapshot.plainText) {
             qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
             co_return snapshot;
