@@ -54,8 +54,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<qsizetype>("size");
         QTest::addColumn<qsizetype>("pieceSize");
-        QTest::newRow("within the first part") << (qsizetype(1) << 19) << qsizetype(65536);
-        QTest::newRow("into a second part") << (qsizetype(3) << 20) << qsizetype(65536);
+        QTest::newRow("first part grown as usual") << (qsizetype(1) << 19) << qsizetype(65536);
+        QTest::newRow("first part with a part's room") << (qsizetype(3) << 20) << qsizetype(65536);
         QTest::newRow("past a full part, odd pieces") << (qsizetype(36) << 20) << qsizetype(262143);
     }
 

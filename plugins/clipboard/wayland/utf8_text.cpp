@@ -10,22 +10,28 @@ namespace fennory {
 
 // The longest UTF-8 sequence.
 static constexpr qsizetype kLongest = 4;
-// The first part grows as usual up to this many UTF-16 units (2 MiB): a copy that small is quick.
-static constexpr qsizetype kFirstPartMost = qsizetype(1) << 20;
-// The room of each further part, in UTF-16 units: 32 MiB and a little, which glibc always maps on
-// its own, so that freeing a part gives its memory back at once. Room not yet written to costs
+// The first part grows as usual up to this many UTF-16 units (2 MiB), as a copy that small is
+// quick; then it takes the room of a part at once.
+static constexpr qsizetype kGrownAsUsual = qsizetype(1) << 20;
+// The room of a large part, in UTF-16 units: 32 MiB and a little, which glibc always maps on its
+// own, so that freeing a part gives its memory back at once. Room not yet written to costs
 // address space only.
 static constexpr qsizetype kPartRoom = qsizetype(16) << 20;
 
 void Utf8Text::add(QByteArrayView piece)
 {
     const qsizetype most = m_decoder.requiredSpace(piece.size());
-    if (m_parts.isEmpty()) {
+    if (m_parts.isEmpty())
         m_parts.append(QString());
-    } else if (const QString &last = m_parts.constLast(); last.size() + most > std::max(last.capacity(), kFirstPartMost)) {
-        QString part;
-        part.reserve(std::max(most, kPartRoom));
-        m_parts.append(std::move(part));
+    if (const qsizetype needed = m_parts.constLast().size() + most;
+        needed > m_parts.constLast().capacity() && needed > kGrownAsUsual) {
+        if (m_parts.size() == 1 && needed <= kPartRoom) {
+            m_parts.last().reserve(kPartRoom);
+        } else {
+            QString part;
+            part.reserve(std::max(most, kPartRoom));
+            m_parts.append(std::move(part));
+        }
     }
     // Decoded straight into the part: no piece of its own to allocate, fill and copy over. The
     // decoder keeps a sequence split between two pieces until the rest arrives.

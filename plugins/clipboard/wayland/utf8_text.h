@@ -18,8 +18,9 @@ namespace fennory {
 // A leading byte-order mark stays in the text as U+FEFF, which trimming removes.
 //
 // A large text is kept in parts whose room is taken once, so that no step grows a block of tens
-// of MiB (glibc copies a heap block to grow it, and remaps a mapped one page by page); take()
-// joins them on a worker thread, where freeing the parts costs the loop nothing either.
+// of MiB (glibc copies a heap block to grow it, and remaps a mapped one page by page). Up to
+// 32 MiB it is one part; take() joins more on a worker thread, where freeing them costs the loop
+// nothing either.
 class Utf8Text
 {
 public:
