@@ -56,7 +56,7 @@ private Q_SLOTS:
         QTest::addColumn<qsizetype>("pieceSize");
         QTest::newRow("first part grown as usual") << (qsizetype(1) << 19) << qsizetype(65536);
         QTest::newRow("first part with a part's room") << (qsizetype(3) << 20) << qsizetype(65536);
-        QTest::newRow("past a full part, odd pieces") << (qsizetype(36) << 20) << qsizetype(262143);
+        QTest::newRow("past a full part, odd pieces") << (qsizetype(72) << 20) << qsizetype(262143);
     }
 
     void largeTextComesOutWhole()
@@ -77,7 +77,7 @@ private Q_SLOTS:
     // would end before it.
     void loopTurnsWhileALargeTextIsJoined()
     {
-        const QByteArray bytes = mixedText(qsizetype(40) << 20);
+        const QByteArray bytes = mixedText(qsizetype(72) << 20);
         Utf8Text decoded;
         for (qsizetype at = 0; at < bytes.size(); at += 65536)
             decoded.add(QByteArrayView(bytes).sliced(at, std::min<qsizetype>(65536, bytes.size() - at)));

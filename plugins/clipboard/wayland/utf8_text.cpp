@@ -11,11 +11,11 @@ namespace fennory {
 // The longest UTF-8 sequence.
 static constexpr qsizetype kLongest = 4;
 // The first part grows as usual up to this many UTF-16 units (2 MiB), as a copy that small is
-// quick; then it takes the room of a part at once.
+// quick; then it takes room for kFirstPartRoom units (64 MiB) at once, and further parts room
+// for kPartRoom (32 MiB and a little). glibc maps blocks that large on their own, so that freeing
+// a part gives its memory back at once. Room not yet written to costs address space only.
 static constexpr qsizetype kGrownAsUsual = qsizetype(1) << 20;
-// The room of a large part, in UTF-16 units: 32 MiB and a little, which glibc always maps on its
-// own, so that freeing a part gives its memory back at once. Room not yet written to costs
-// address space only.
+static constexpr qsizetype kFirstPartRoom = qsizetype(32) << 20;
 static constexpr qsizetype kPartRoom = qsizetype(16) << 20;
 
 void Utf8Text::add(QByteArrayView piece)
@@ -25,8 +25,8 @@ void Utf8Text::add(QByteArrayView piece)
         m_parts.append(QString());
     if (const qsizetype needed = m_parts.constLast().size() + most;
         needed > m_parts.constLast().capacity() && needed > kGrownAsUsual) {
-        if (m_parts.size() == 1 && needed <= kPartRoom) {
-            m_parts.last().reserve(kPartRoom);
+        if (m_parts.size() == 1 && needed <= kFirstPartRoom) {
+            m_parts.last().reserve(kFirstPartRoom);
         } else {
             QString part;
             part.reserve(std::max(most, kPartRoom));
@@ -58,13 +58,16 @@ bool Utf8Text::endsInsideASequence() const
     return false; // only continuation bytes, which the decoder finds wrong by itself
 }
 
-// Joins `parts` into `joined` on a worker thread, freeing each part once it is copied.
+// Joins `parts` into `joined` on a worker thread: the first part grows to hold them all (its pages
+// are remapped, not copied), and each further part is freed once it is copied, so that the text
+// is held at most once and a part over.
 static QFuture<void> joinParts(QList<QString> parts, std::shared_ptr<QString> joined)
 {
     return QtConcurrent::run([parts = std::move(parts), joined = std::move(joined)]() mutable {
         qsizetype size = 0;
         for (const QString &part : std::as_const(parts))
             size += part.size();
+        *joined = std::exchange(parts.first(), QString());
         joined->reserve(size);
         for (QString &part : parts) {
             joined->append(part);

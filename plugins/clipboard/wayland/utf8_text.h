@@ -19,8 +19,8 @@ namespace fennory {
 //
 // A large text is kept in parts whose room is taken once, so that no step grows a block of tens
 // of MiB (glibc copies a heap block to grow it, and remaps a mapped one page by page). Up to
-// 32 MiB it is one part; take() joins more on a worker thread, where freeing them costs the loop
-// nothing either.
+// 32 Mi UTF-16 units (64 MiB) it is one part; take() joins more on a worker thread, where
+// freeing them costs the loop nothing either.
 class Utf8Text
 {
 public:
