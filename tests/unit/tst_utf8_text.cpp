@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Clipboard text decoded from UTF-8 as it arrives in pieces: the same text, or the same refusal,
-// wherever a piece boundary falls.
+// wherever a piece boundary falls, and a large text whole while the loop goes on turning.
+#include "support/run_task.h"
 #include "utf8_text.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace fennory;
@@ -40,9 +43,83 @@ private Q_SLOTS:
                 decoded.add(QByteArrayView(bytes).first(first));
                 decoded.add(QByteArrayView(bytes).sliced(first, second - first));
                 decoded.add(QByteArrayView(bytes).sliced(second));
-                QCOMPARE(decoded.take(), text);
+                QCOMPARE(runTask(decoded.take()), text);
             }
         }
+    }
+
+    // Large texts are kept in parts: a sequence split across the end of a part, and texts just
+    // over a part's room, come out whole and in order.
+    void largeTextComesOutWhole_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<qsizetype>("pieceSize");
+        QTest::newRow("first part grown as usual") << (qsizetype(1) << 19) << qsizetype(65536);
+        QTest::newRow("first part with a part's room") << (qsizetype(3) << 20) << qsizetype(65536);
+        QTest::newRow("past a full part, odd pieces") << (qsizetype(72) << 20) << qsizetype(262143);
+    }
+
+    void largeTextComesOutWhole()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(qsizetype, pieceSize);
+        const QByteArray bytes = mixedText(size);
+        Utf8Text decoded;
+        for (qsizetype at = 0; at < bytes.size(); at += pieceSize)
+            decoded.add(QByteArrayView(bytes).sliced(at, std::min(pieceSize, bytes.size() - at)));
+        const std::optional<QString> text = runTask(decoded.take());
+        QVERIFY(text);
+        QVERIFY(*text == QString::fromUtf8(bytes));
+    }
+
+    // Joining the parts of a large text is work the loop does not wait for. The only worker is
+    // held until something posted to the loop has run, so a join done on the loop's own thread
+    // would end before it.
+    void loopTurnsWhileALargeTextIsJoined()
+    {
+        const QByteArray bytes = mixedText(qsizetype(72) << 20);
+        Utf8Text decoded;
+        for (qsizetype at = 0; at < bytes.size(); at += 65536)
+            decoded.add(QByteArrayView(bytes).sliced(at, std::min<qsizetype>(65536, bytes.size() - at)));
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(1);
+        QSemaphore loopTurned;
+        pool.start([&] { loopTurned.acquire(); });
+        bool joined = false;
+        bool turnedBefore = false;
+        auto joining = [&]() -> QCoro::Task<std::optional<QString>> {
+            std::optional<QString> text = co_await decoded.take();
+            joined = true;
+            co_return text;
+        };
+        QCoro::Task<std::optional<QString>> task = joining();
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                turnedBefore = !joined;
+                loopTurned.release();
+            },
+            Qt::QueuedConnection);
+        const std::optional<QString> text = runTask(std::move(task), 60000);
+        QCoreApplication::sendPostedEvents(); // a call still posted runs now, with what it uses alive
+        pool.setMaxThreadCount(threads);
+        QVERIFY(turnedBefore);
+        QVERIFY(text);
+        QVERIFY(*text == QString::fromUtf8(bytes));
+    }
+
+private:
+    // `size` bytes of text in one, two, three and four bytes a character, lines of 64 bytes.
+    static QByteArray mixedText(qsizetype size)
+    {
+        static const QByteArray line = QStringLiteral("ascii grüße € 😀 and more words to fill up a line  \n").toUtf8();
+        QByteArray bytes;
+        bytes.reserve(size + line.size());
+        while (bytes.size() + line.size() <= size)
+            bytes.append(line);
+        bytes.append(QByteArray(size - bytes.size(), 'x'));
+        return bytes;
     }
 };
 

@@ -12,8 +12,10 @@
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <wayland-client.h>
 
@@ -386,7 +388,10 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
         });
         if (outcome != PipeReader::Outcome::Complete)
             co_return leftAlone(outcome, "text");
-        snapshot.plainText = textType->encoding == TextEncoding::Utf8 ? utf8.take() : decodeText(latin1, textType->encoding);
+        if (textType->encoding == TextEncoding::Utf8)
+            snapshot.plainText = co_await utf8.take();
+        else
+            snapshot.plainText = decodeText(latin1, textType->encoding);
         if (!snapshot.plainText) {
             qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
             co_return snapshot;
@@ -422,15 +427,33 @@ void WriteConfirmation::settle(bool outcome)
         Qt::QueuedConnection);
 }
 
+// A text longer than this, in UTF-16 units, is encoded on a worker thread: a large one would hold
+// the loop for the whole conversion and the freeing of its UTF-16 form.
+static constexpr qsizetype kEncodedOnTheLoopMost = qsizetype(1) << 20;
+
+static QFuture<QByteArray> encodeApart(QString text)
+{
+    return QtConcurrent::run([text = std::move(text)]() mutable { return std::exchange(text, QString()).toUtf8(); });
+}
+
 QCoro::Task<bool> DataControlClipboard::writePlainText(QString text)
 {
     if (!m_connection || m_connection->broken())
         co_return false;
+    QByteArray utf8;
+    if (text.size() > kEncodedOnTheLoopMost) {
+        const QFuture<QByteArray> encoding = encodeApart(std::move(text));
+        utf8 = co_await encoding;
+        if (!m_connection || m_connection->broken())
+            co_return false;
+    } else {
+        utf8 = text.toUtf8();
+        text = QString(); // the encoded copy is the one kept
+    }
     auto confirmation = std::make_shared<WriteConfirmation>();
     // Built in place: a moved-from Source would destroy the proxy with itself.
     std::unique_ptr<Source> source(
-        new Source{this, zwlr_data_control_manager_v1_create_data_source(m_connection->dataControl()), text.toUtf8(), confirmation});
-    text = QString(); // the encoded copy is the one kept
+        new Source{this, zwlr_data_control_manager_v1_create_data_source(m_connection->dataControl()), std::move(utf8), confirmation});
     zwlr_data_control_source_v1_add_listener(source->proxy, &s_sourceListener, source.get());
     for (const QByteArray &type : kTextTypes)
         zwlr_data_control_source_v1_offer(source->proxy, type.constData());
