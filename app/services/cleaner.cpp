@@ -50,6 +50,10 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
                                   qint64 reportedAt)
 {
     CleanerState &state = cleanerState();
+    // Only the copy that completes the series counts, decided now: further copies of the same
+    // text may be reported while the write below waits (a program that takes the clipboard back
+    // after every change), and they move the series on.
+    const bool completesSeries = state.tries <= copyTries;
     const qsizetype length = snapshot.plainText ? snapshot.plainText->size() : 0;
     debugLog(QStringLiteral(">>> ---- Cleaning clipboard ---- from: %1 ---- to: %2   ")
                  .arg(snapshot.htmlLength.value_or(0))
@@ -76,7 +80,7 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
     }
     spawn(decideNotification(length, copyTries), "notification decision");
 
-    if (state.tries <= copyTries) {
+    if (completesSeries) {
         const qint64 total = (co_await store->readInt(preference::totalChars)).value_or(preference::totalCharsDefault);
         spawn(Analytics::analyticsLogEvent(AnalyticsEventType::clipboard_cleaned), "analytics");
         co_await store->writeInt(preference::totalChars, addToTotal(total, length));

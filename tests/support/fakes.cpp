@@ -111,6 +111,7 @@ QCoro::Task<bool> FakeRichClipboard::writePlainText(QString text)
 {
     if (log)
         log->add(QStringLiteral("clipboard write"));
+    co_await writeGate.pass();
     if (failWrites)
         throw PlatformError(QStringLiteral("clipboard write"), QStringLiteral("refused by the test"));
     if (refuseWrites)

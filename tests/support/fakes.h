@@ -85,6 +85,7 @@ public:
     bool failWrites = false;
     bool refuseWrites = false; // writes answer that they did not take effect
     Gate readGate; // closed: reads wait until the test opens it
+    Gate writeGate; // closed: writes wait, before they take the clipboard, until the test opens it
     // Set: a read returns the copy it began on even when a newer copy came meanwhile, as an X11
     // program serves its own earlier copy; unset: such a read finds the clipboard changed.
     bool readsFinishOnTheirCopy = false;

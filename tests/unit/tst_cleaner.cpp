@@ -491,6 +491,30 @@ private Q_SLOTS:
         QCOMPARE(totalChars(), 6);
     }
 
+    // A program that takes the clipboard back after every change reports the same text again
+    // while the completing copy's write waits: the completing copy is still the one counted.
+    void copyReportedDuringTheWriteDoesNotTakeTheCount()
+    {
+        const QString text = QStringLiteral(" Hello ");
+        copy(text);
+        m_clock->advanceMilliseconds(100);
+        m_clipboard->copy(text);
+        m_clipboard->writeGate.closed = true;
+        QList<bool> results;
+        spawn(collectResult(&results, latest()), "completing copy");
+        QTRY_COMPARE(Gate::parked(), 1);
+        m_clock->advanceMilliseconds(100);
+        m_clipboard->copy(text);
+        spawn(collectResult(&results, latest()), "copy during the write");
+        QTRY_COMPARE(Gate::parked(), 2);
+        m_clipboard->writeGate.open();
+        QVERIFY(waitForBackgroundWork());
+
+        QCOMPARE(results, (QList<bool>{true, true}));
+        QCOMPARE(totalChars(), text.size());
+        QCOMPARE(m_analytics->names.size(), 1);
+    }
+
     void refusedWriteIsNotCounted()
     {
         LogCapture log;
