@@ -442,10 +442,16 @@ QCoro::Task<bool> DataControlClipboard::writePlainText(QString text)
         co_return false;
     QByteArray utf8;
     if (text.size() > kEncodedOnTheLoopMost) {
+        const quint64 selectionBefore = m_lastId;
         const QFuture<QByteArray> encoding = encodeApart(std::move(text));
         utf8 = co_await encoding;
         if (!m_connection || m_connection->broken())
             co_return false;
+        // A copy made while the text was encoded is what the clipboard should hold.
+        if (m_lastId != selectionBefore) {
+            qCInfo(lcPlatform) << "the clipboard changed while our text was prepared; not writing it";
+            co_return false;
+        }
     } else {
         utf8 = text.toUtf8();
         text = QString(); // the encoded copy is the one kept
