@@ -99,11 +99,13 @@ static bool isOwnEcho(const ClipboardChange &change, const CleanerState &state)
 }
 
 // Whether `change` is still the clipboard's latest report. A copy reported while this one was
-// read is what the clipboard holds now: cleaning the older one would overwrite it.
+// read is what the clipboard holds now: cleaning the older one would overwrite it. A later
+// report that may only announce this copy again (Mutter through Xwayland) is no newer copy: the
+// backend reads such a repeat as no change, so it could not complete the series itself.
 static bool isStillLatest(const ClipboardChange &change)
 {
     const std::optional<ClipboardChange> &latest = cleanerState().latestChange;
-    return latest && latest->id == change.id;
+    return latest && (latest->id == change.id || latest->mayRepeat == change.id);
 }
 
 // Whether the user has left this copy alone: cleaning paused, or an application whose copies

@@ -99,6 +99,9 @@ QCoro::Task<std::optional<fennory::ClipboardSnapshot>> FakeRichClipboard::read(f
     co_await readGate.pass();
     if (failReads)
         throw PlatformError(QStringLiteral("clipboard read"), QStringLiteral("refused by the test"));
+    // As the X11 backend reads the second announcement of one copy.
+    if (change.mayRepeat != 0)
+        co_return std::nullopt;
     if (readsFinishOnTheirCopy)
         co_return fennory::ClipboardSnapshot(begunOn);
     if (change.id != changeId)

@@ -6,7 +6,7 @@
 #include "core/spawn.h"
 #include "services/cleaner.h"
 #include "services/setting_service.h"
-#include "support/fakes.h"
+#include "support/cleaner_fixture.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 
@@ -32,20 +32,13 @@ static QCoro::Task<> collectResult(QList<bool> *results, ClipboardChange change)
     results->append(co_await handleClipboardData(change));
 }
 
-class TestCleaner : public QObject
+class TestCleaner : public CleanerFixture
 {
     Q_OBJECT
 
 private:
-    std::shared_ptr<FakeClock> m_clock;
-    std::shared_ptr<FakeRichClipboard> m_clipboard;
-    std::shared_ptr<FakePreferencesStore> m_store;
-    std::shared_ptr<RecordingNotifications> m_notifications;
-    std::shared_ptr<RecordingAnalytics> m_analytics;
-
     void setCopyTries(qint64 tries) { m_store->values[preference::copyTries] = QVariant::fromValue(tries); }
     void setNotification(bool on) { m_store->values[preference::notification] = on; }
-    qint64 totalChars() const { return m_store->values.value(preference::totalChars).toLongLong(); }
 
     // Whether reports say who owns the clipboard; a platform that cannot tell leaves the
     // cleaner to expect its own echo as the next report.
@@ -81,19 +74,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        auto &registry = PluginRegistry::instance();
-        registry.clear();
-        m_clock = std::make_shared<FakeClock>();
-        m_clipboard = std::make_shared<FakeRichClipboard>();
-        m_store = std::make_shared<FakePreferencesStore>();
-        m_notifications = std::make_shared<RecordingNotifications>();
-        m_analytics = std::make_shared<RecordingAnalytics>();
-        registry.add<Clock>(m_clock);
-        registry.add<RichClipboard>(m_clipboard);
-        registry.add<PreferencesStore>(m_store);
-        registry.add<LocalNotifications>(m_notifications);
-        registry.add<AnalyticsClient>(m_analytics);
-        cleanerState() = {};
+        setUpCleaner();
         m_knownOrigin = true;
     }
 
@@ -489,6 +470,32 @@ private Q_SLOTS:
         QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("slow")});
         QCOMPARE(totalChars(), 6);
+    }
+
+    // Mutter announces one copy twice: the second report, which may repeat the completing copy
+    // and reads as no change, does not stop that copy from being cleaned.
+    void repeatedAnnouncementDuringTheReadDoesNotStopTheCleaning()
+    {
+        const QString text = QStringLiteral(" Hello ");
+        copy(text);
+        m_clock->advanceMilliseconds(100);
+        m_clipboard->copy(text);
+        m_clipboard->readsFinishOnTheirCopy = true;
+        m_clipboard->readGate.closed = true;
+        const ClipboardChange completing = latest();
+        QList<bool> results;
+        spawn(collectResult(&results, completing), "completing copy");
+        QTRY_COMPARE(Gate::parked(), 1);
+        ++m_clipboard->changeId;
+        ClipboardChange repeat = latest();
+        repeat.mayRepeat = completing.id;
+        spawn(collectResult(&results, repeat), "its second announcement");
+        QTRY_COMPARE(Gate::parked(), 2);
+        m_clipboard->readGate.open();
+        QVERIFY(waitForBackgroundWork());
+
+        QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("Hello")});
+        QCOMPARE(totalChars(), text.size());
     }
 
     // A program that takes the clipboard back after every change reports the same text again

@@ -5,7 +5,7 @@
 #include "services/cleaner.h"
 #include "services/copying_applications.h"
 #include "services/setting_service.h"
-#include "support/fakes.h"
+#include "support/cleaner_fixture.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 
@@ -13,17 +13,9 @@
 
 using namespace fennory;
 
-class TestUserControl : public QObject
+class TestUserControl : public CleanerFixture
 {
     Q_OBJECT
-
-    std::shared_ptr<FakeClock> m_clock;
-    std::shared_ptr<FakeRichClipboard> m_clipboard;
-    std::shared_ptr<FakePreferencesStore> m_store;
-    std::shared_ptr<RecordingNotifications> m_notifications;
-    std::shared_ptr<RecordingAnalytics> m_analytics;
-
-    qint64 totalChars() const { return m_store->values.value(preference::totalChars).toLongLong(); }
 
     // The user copies `text` in `application`, 100 ms after the previous report.
     bool copy(const QString &text, const QString &application, const std::optional<QString> &html)
@@ -46,22 +38,7 @@ class TestUserControl : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        auto &registry = PluginRegistry::instance();
-        registry.clear();
-        m_clock = std::make_shared<FakeClock>();
-        m_clipboard = std::make_shared<FakeRichClipboard>();
-        m_store = std::make_shared<FakePreferencesStore>();
-        m_notifications = std::make_shared<RecordingNotifications>();
-        m_analytics = std::make_shared<RecordingAnalytics>();
-        registry.add<Clock>(m_clock);
-        registry.add<RichClipboard>(m_clipboard);
-        registry.add<PreferencesStore>(m_store);
-        registry.add<LocalNotifications>(m_notifications);
-        registry.add<AnalyticsClient>(m_analytics);
-        cleanerState() = {};
-    }
+    void init() { setUpCleaner(); }
 
     void doubleCopyIsLeftAloneWhenTheUserSaysSo_data()
     {

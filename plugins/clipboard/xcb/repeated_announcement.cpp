@@ -14,6 +14,11 @@ static constexpr quint32 kRepeatWindowMs = 25;
 // on a loaded machine.
 static constexpr quint32 kSavedCopyWindowMs = 1000;
 
+bool RepeatedAnnouncement::mayRepeat(quint32 earlierOwner, quint32 earlierTime, quint32 owner, quint32 serverTime)
+{
+    return owner == earlierOwner && quint32(serverTime - earlierTime) <= kRepeatWindowMs;
+}
+
 RepeatedAnnouncement::Kind RepeatedAnnouncement::classify(const ClipboardChange &change, quint32 owner, quint32 serverTime,
                                                           const ClipboardSnapshot &content)
 {

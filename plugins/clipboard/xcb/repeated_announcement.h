@@ -31,6 +31,9 @@ public:
     // repeat of a neighbouring report (either of the two may be read first; the one read second
     // is the repeat), or Mutter's saved copy of the report before.
     Kind classify(const ClipboardChange &change, quint32 owner, quint32 serverTime, const ClipboardSnapshot &content);
+    // Whether an ownership by `owner` at server time `serverTime` may repeat the one before it,
+    // by `earlierOwner` at `earlierTime`, before either is read.
+    static bool mayRepeat(quint32 earlierOwner, quint32 earlierTime, quint32 owner, quint32 serverTime);
 
 private:
     struct Read

@@ -142,12 +142,15 @@ void XcbClipboard::onOwnerChanged(xcb_window_t owner, xcb_timestamp_t since)
         const quint64 dropped = m_readable.takeFirst().id;
         giveUpReads([&](const Read &read) { return read.ownership == dropped; });
     }
+    const std::optional<Ownership> earlier = m_readable.isEmpty() ? std::nullopt : std::optional(m_readable.constLast());
     m_readable.append({++m_lastId, owner, since});
 
     const bool ours = owner == m_connection->window();
-    const ClipboardChange change{m_lastId, clock().monotonicMicroseconds(),
-                                 ours ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign,
-                                 ours ? QString() : m_identity.applicationOf(owner)};
+    ClipboardChange change{m_lastId, clock().monotonicMicroseconds(),
+                           ours ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign,
+                           ours ? QString() : m_identity.applicationOf(owner)};
+    if (m_throughXwayland && !ours && earlier && RepeatedAnnouncement::mayRepeat(earlier->owner, earlier->since, owner, since))
+        change.mayRepeat = earlier->id;
     m_listeners.report(change);
 }
 

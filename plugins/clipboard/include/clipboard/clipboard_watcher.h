@@ -22,6 +22,9 @@ struct ClipboardChange
     // its window's application id where the compositor lists windows; empty where the desktop
     // does not tell.
     QString application;
+    // Where the desktop may announce one copy twice (Mutter through Xwayland), the report this
+    // one may repeat; 0 otherwise. Its read tells: a repeat reads as no change.
+    quint64 mayRepeat = 0;
 };
 
 class ClipboardListener
