@@ -254,11 +254,17 @@ wait_until 5 stored_is total_chars "$(length "$work/text_a.raw")" \
 [ "$(cleanings)" -eq 1 ] || fail "the double copy was cleaned $(cleanings) times"
 step "double copy cleaned"
 
-# ---- Our programs: TEXT_B twice, as fast as a macro key types (12 ms apart).
+# ---- Our programs: TEXT_B twice, as fast as a macro key types (12 ms apart). Not GTK on
+# Wayland: a GTK program that copies again drops its previous copy's transfers not yet served,
+# so there the first copy can only be read when GTK answered before the second (seen failing 3
+# runs in 6 on a loaded machine: the first copy's request answered with nothing); 150 ms apart
+# it has.
 if [ -n "$own_program" ]; then
   select_b
   before=$(copied_count)
-  press_paced 12 ctrl+c ctrl+c
+  pace=12
+  [ -z "${WAYLAND_DISPLAY:-}" ] || [ "$app" != gtk ] || pace=150
+  press_paced "$pace" ctrl+c ctrl+c
   wait_until 5 copied_more_than $((before + 1)) || fail "the program did not copy twice"
   wait_until 10 holds_plain "Another paragraph" \
     || fail "the fast double copy was not cleaned: the clipboard offers $(targets | tr '\n' ' ')"
