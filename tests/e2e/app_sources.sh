@@ -227,6 +227,22 @@ elif [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 step "$app is up"
 
+# A browser on Wayland binds the keyboard that came after its window when it gets round to it,
+# and keys typed before are lost (seen: Chromium's first copy missing 1 run in 4 under load).
+# Until one copy is seen the copy is asked again; TEXT_B, so the copies below start a series of
+# their own.
+if [ -n "${WAYLAND_DISPLAY:-}" ] && [ -z "$own_program" ]; then
+  took_keys=false
+  for _ in 1 2 3 4 5; do
+    before=$(examined "$log")
+    select_b
+    press "$copy_key"
+    if wait_until 10 examined_more_than "$log" "$before"; then took_keys=true; break; fi
+  done
+  $took_keys || fail "$app took no keys"
+  step "$app takes keys"
+fi
+
 # ---- One copy of TEXT_A: left alone, with the application's own formats.
 select_a
 copy_once
