@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// An X11 copier's executable is named by the installed desktop entry that starts it, read as the
-// Desktop Entry specification writes Exec lines and orders the folders.
+// An X11 copier's executable is named by the installed desktop entry that starts it, with Exec
+// lines read as desktop files quote them and the user's folder before the system's.
 #include "desktop_entries.h"
 
 #include <QDir>

@@ -55,15 +55,15 @@ void DesktopEntries::readWhenChanged()
         return;
     m_readAt = modified;
     m_entries.clear();
-    // An id found in an earlier folder hides the same id further on, hidden or not, as the
-    // specification says.
+    // An id found in an earlier folder hides the same id further on, hidden or not: that is how
+    // the user's own entries override the system's.
     QSet<QString> seen;
     for (const QString &folder : std::as_const(m_folders))
         readFolder(folder, seen);
 }
 
-// The value of the Desktop Entry group's keys this class reads, with the specification's
-// string escapes undone.
+// The value of the Desktop Entry group's keys this class reads, with the desktop file format's
+// string escapes (\s, \t, \n, \r, \\) undone.
 struct EntryFields
 {
     QString exec;
@@ -129,7 +129,7 @@ static EntryFields readEntry(const QString &path)
     return fields;
 }
 
-// The Exec value's arguments, quoting undone as the Desktop Entry specification describes.
+// The Exec value's arguments, with desktop files' double-quote quoting undone.
 static QStringList execArguments(const QString &exec)
 {
     QStringList arguments;

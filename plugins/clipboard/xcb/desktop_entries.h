@@ -14,8 +14,7 @@ namespace fennory {
 class DesktopEntries
 {
 public:
-    // Searches the applications folders of $XDG_DATA_HOME and $XDG_DATA_DIRS, as the
-    // Desktop Entry specification orders them.
+    // Searches the applications folders of $XDG_DATA_HOME, then those of $XDG_DATA_DIRS.
     DesktopEntries();
     // Searches `applicationFolders` instead, earlier ones first.
     explicit DesktopEntries(QStringList applicationFolders);
