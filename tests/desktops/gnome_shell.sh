@@ -66,9 +66,19 @@ item_registered || fail "the item left the watcher"
 
 entry() { echo "($indicator).menu._getMenuItems().find(item => item.label && item.label.text === '$1')"; }
 # Pausing from the shell's menu: the entry the shell draws next follows the layout we export.
+# The icon's pixels as the shell holds them.
+icon_checksum() {
+  gnome_eval "const {GLib} = imports.gi; GLib.compute_checksum_for_bytes(GLib.ChecksumType.MD5,
+    ($indicator)._indicator._proxy.get_cached_property('IconPixmap').get_data_as_bytes())"
+}
+unpaused_icon=$(icon_checksum)
 click "$(entry 'Pause Cleaning')"
 paused_stored() { grep -qx 'paused=true' "$XDG_CONFIG_HOME/fennory/settings.ini" 2>/dev/null; }
 wait_until 20 paused_stored || fail "choosing Pause Cleaning in the shell's menu did not pause Fennory"
+# The icon wears the pause badge. A click while the shell replaces the icon is lost (every time
+# when it comes within a moment of the pause), so the click waits for the new icon.
+icon_badged() { [ "$(icon_checksum)" != "$unpaused_icon" ]; }
+wait_until 20 icon_badged || fail "the shell's icon did not change when Fennory paused"
 menu_open || click "$indicator"
 wait_until 20 menu_open || fail "a click on the item opened no menu after pausing"
 offers_resume() { menu_labels | grep -qx 'Resume Cleaning'; }

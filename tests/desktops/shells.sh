@@ -155,7 +155,11 @@ KEYFILE
   export WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/wayland-0 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
   DISPLAY=$(gnome_eval 'imports.gi.GLib.getenv("DISPLAY")' | tr -d '"') || true
   [ -n "$DISPLAY" ] || fail "GNOME Shell started no Xwayland"
-  export DISPLAY
+  # Its Xwayland admits only holders of its cookie, whose file a GNOME session names to the
+  # programs it starts.
+  XAUTHORITY=$(gnome_eval 'imports.gi.GLib.getenv("XAUTHORITY")' | tr -d '"') || true
+  [ -n "$XAUTHORITY" ] || fail "GNOME Shell named no X authority file"
+  export DISPLAY XAUTHORITY
   unset QT_QPA_PLATFORM
 }
 
