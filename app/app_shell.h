@@ -27,7 +27,6 @@ public:
     explicit ApplicationShell(ProviderContainer &container, QWidget *parent = nullptr);
 
     Home *home() const { return m_home; }
-    QStringList routeNames() const { return m_routes.keys(); }
     // Shows the page of a named route over what is shown; null, and nothing shown, for a name
     // that is not a route.
     QWidget *pushNamed(const QString &route);

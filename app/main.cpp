@@ -14,11 +14,8 @@
 #include "services/setting_service.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 namespace fennory {
-
-static QPointer<MyApp> g_root;
 
 WindowOptions mainWindowOptions()
 {
@@ -59,7 +56,6 @@ static void mountRoot()
 {
     auto *root = new MyApp(sharedState(), QCoreApplication::instance());
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, root, &MyApp::dispose);
-    g_root = root;
     root->initState();
     ApplicationShell *shell = root->build();
     // Without a host window the shell stays unshown and goes with the root.
@@ -79,11 +75,6 @@ QCoro::Task<> main()
     co_await QmRemoteConfigService::init();
     spawn(QmRemoteConfigService::fetchAndStore(), "remote config fetch");
     mountRoot();
-}
-
-MyApp *mountedRoot()
-{
-    return g_root;
 }
 
 } // namespace fennory

@@ -7,8 +7,6 @@
 
 namespace fennory {
 
-class MyApp;
-
 // The main window as start-up hands it to the window service.
 WindowOptions mainWindowOptions();
 
@@ -16,8 +14,5 @@ WindowOptions mainWindowOptions();
 // the cloud project, the crash hook, the remote configuration, then the root. Completes once
 // the root is mounted; an awaited step that fails ends it there.
 QCoro::Task<> main();
-
-// The mounted root, or null before `main` mounted it.
-MyApp *mountedRoot();
 
 } // namespace fennory

@@ -26,8 +26,6 @@ public:
 
     SidebarLayout(QWidget *sidebar, QWidget *pageArea, QWidget *parent = nullptr);
 
-    // The width the sidebar has whenever it is shown.
-    int sidebarWidth() const { return m_width; }
     // The width of the sidebar now on screen; 0 when it is closed or the window is narrow.
     int shownSidebarWidth() const;
 
@@ -46,6 +44,7 @@ private:
     QWidget *const m_sidebar;
     QWidget *const m_pageArea;
     SidebarEdge *const m_edge;
+    // The width the sidebar has whenever it is shown, kept while it is closed.
     int m_width = minimumSidebarWidth;
     bool m_open = true;
     // How much of the sidebar is slid in: 0 closed, 1 open.

@@ -15,6 +15,7 @@
 #include "services/analytics.h"
 #include "support/fakes.h"
 #include "support/log_capture.h"
+#include "support/mounted_root.h"
 #include "support/run_task.h"
 #include "support/startup_plugins.h"
 

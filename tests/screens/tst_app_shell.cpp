@@ -73,7 +73,6 @@ private Q_SLOTS:
         QFETCH(QString, route);
         QFETCH(QString, page);
         auto shell = buildShell();
-        QCOMPARE(shell->routeNames(), (QStringList{QStringLiteral("/about"), QStringLiteral("/settings")}));
         QWidget *pushed = shell->pushNamed(route);
         QVERIFY(pushed);
         QCOMPARE(QString::fromLatin1(pushed->metaObject()->className()), page);

@@ -199,7 +199,7 @@ private Q_SLOTS:
         HomeWindow window(*m_state, QSize(800, 395));
         window.dragEdge(through);
         QCOMPARE(window.layout()->shownSidebarWidth(), shownWidth);
-        QCOMPARE(window.layout()->sidebarWidth(), sidebarWidth);
+        QCOMPARE(window.sidebar()->width(), sidebarWidth);
         QCOMPARE(window.sidebar()->isVisible(), shownWidth > 0);
         QCOMPARE(window.pageArea()->x(), shownWidth);
     }
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QTRY_COMPARE(window.layout()->shownSidebarWidth(), 0);
         QVERIFY(!window.sidebar()->isVisible());
         QCOMPARE(window.pageArea()->geometry(), QRect(0, 0, 800, 395));
-        QCOMPARE(window.layout()->sidebarWidth(), 320);
+        QCOMPARE(window.sidebar()->width(), 320);
 
         toggle->trigger();
         QTRY_COMPARE(window.layout()->shownSidebarWidth(), 320);

@@ -12,6 +12,7 @@
 #include "services/setting_service.h"
 #include "support/fakes.h"
 #include "support/log_capture.h"
+#include "support/mounted_root.h"
 #include "support/run_task.h"
 #include "support/startup_plugins.h"
 #include "theme.h"
