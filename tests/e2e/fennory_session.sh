@@ -340,6 +340,9 @@ case $scenario in
     start_focused_copier
     focused_copy ' once '
     wait_until 20 examined_more_than "$log" 0 || fail "the copy was not examined"
+    # A moment later, as a person quits: a saved copy offered within 25 ms of the copy (a quit
+    # as soon as Fennory has read it, on a fast machine) is taken as its repeat instead.
+    sleep 0.2
     echo quit >&7
     wait_until 10 grep -q 'saved copy of a program that quit' "$log" || fail "the saved copy was not told apart"
     ! grep -q 'Cleaning clipboard' "$log" || fail "a single copy was cleaned when its program quit"
