@@ -43,7 +43,8 @@ static void addVibrancy(NSWindow *window)
 
 void styleMainWindow(QWidget *window)
 {
-    NSView *view = reinterpret_cast<NSView *>(window->winId());
+    // WId is an integer: ARC takes an object pointer from it only through a bridge.
+    NSView *view = (__bridge NSView *)reinterpret_cast<void *>(window->winId());
     NSWindow *nsWindow = view.window;
     if (!nsWindow)
         return;
