@@ -26,8 +26,10 @@ static void answerFullScreenPresentation(NSWindow *window)
     class_addMethod([delegate class], selector, answer, "Q@:@Q");
 }
 
-// Puts the window's content view, Qt's view, inside a visual effect view that blurs what lies
-// behind the window.
+// Puts a visual effect view that blurs what lies behind the window under the content view,
+// Qt's view, which stays the content view: Qt shows, hides and sizes the NSWindow only while its
+// view is the window's content view (QCocoaWindow::isContentView), and would otherwise treat it
+// as a child view and never order the window in.
 static void addVibrancy(NSWindow *window)
 {
     NSView *content = window.contentView;
@@ -35,15 +37,14 @@ static void addVibrancy(NSWindow *window)
     effect.material = NSVisualEffectMaterialSidebar;
     effect.blendingMode = NSVisualEffectBlendingModeBehindWindow;
     effect.state = NSVisualEffectStateActive;
-    window.contentView = effect;
-    content.frame = effect.bounds;
-    content.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
-    [effect addSubview:content];
+    effect.autoresizingMask = NSViewWidthSizable | NSViewHeightSizable;
+    [content.superview addSubview:effect positioned:NSWindowBelow relativeTo:content];
 }
 
 void styleMainWindow(QWidget *window)
 {
-    NSView *view = reinterpret_cast<NSView *>(window->winId());
+    // WId is an integer: ARC takes an object pointer from it only through a bridge.
+    NSView *view = (__bridge NSView *)reinterpret_cast<void *>(window->winId());
     NSWindow *nsWindow = view.window;
     if (!nsWindow)
         return;

@@ -6,16 +6,20 @@
 
 namespace fennory {
 
-ClipboardBackend createClipboardBackend()
+// The general pasteboard is the only route here, whatever the route says.
+ClipboardBackend createClipboardBackend(const ClipboardRoute &)
 {
     auto pasteboard = std::make_shared<MacClipboard>(generalPasteboard(), runLoopTimer(), MacClipboard::Limits{});
     qCInfo(lcPlatform) << "clipboard route: the general pasteboard, polled";
     return {pasteboard, pasteboard};
 }
 
-// Qt has one platform here.
-void chooseQtPlatform()
+// Qt has one platform here, and there is no compositor to ask.
+ClipboardRoute chooseQtPlatform()
 {
+    ClipboardRoute route;
+    route.qtPlatform = ClipboardRoute::QtPlatform::Untouched;
+    return route;
 }
 
 } // namespace fennory

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "mac_clipboard.h"
 
+#include "content_policy.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "html_length.h"
 #include "pasteboard_markers.h"
-
-#include <QStringDecoder>
 
 namespace fennory {
 
@@ -120,9 +119,8 @@ ClipboardSnapshot MacClipboard::readLatest() const
                 qCInfo(lcPlatform) << "clipboard text is larger than" << m_limits.sizeCap << "bytes; not reading it";
                 return snapshot;
             }
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            QString decoded = decoder.decode(*text);
-            if (decoder.hasError()) {
+            std::optional<QString> decoded = decodeText(*text, TextEncoding::Utf8);
+            if (!decoded) {
                 qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
                 return snapshot;
             }
