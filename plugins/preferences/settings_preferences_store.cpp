@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 namespace fennory {
 
@@ -38,8 +39,15 @@ SettingsPreferencesStore::~SettingsPreferencesStore()
 
 static std::unique_ptr<QSettings> openSettings(const QString &path, QSettings::Format format)
 {
-    if (format == QSettings::NativeFormat)
-        return std::make_unique<QSettings>(QStringLiteral("Fennory"), path);
+    if (format == QSettings::NativeFormat) {
+        // `path` is an application id. Qt names the user defaults domain by the organization,
+        // read as an Internet domain and reversed, then the application: "fennory.org" and
+        // "Fennory" give the domain org.fennory.Fennory.
+        QStringList domain = path.split(u'.');
+        const QString application = domain.takeLast();
+        std::reverse(domain.begin(), domain.end());
+        return std::make_unique<QSettings>(domain.join(u'.'), application);
+    }
     return std::make_unique<QSettings>(path, format);
 }
 

@@ -27,6 +27,7 @@ public:
     // The store of this platform for the running user. PlatformError without a usable home folder.
     static std::shared_ptr<SettingsPreferencesStore> forCurrentUser();
 
+    // `path`: the INI file; for the native format, the application id naming the user defaults.
     SettingsPreferencesStore(QString path, QSettings::Format format);
     ~SettingsPreferencesStore() override;
 

@@ -75,6 +75,18 @@ private Q_SLOTS:
         QCOMPARE(runTask(store->readInt(QStringLiteral("total_chars"))), std::optional<qint64>(std::numeric_limits<qint64>::max()));
     }
 
+    void nativeStoreIsNamedByTheApplicationId()
+    {
+        // The organization and application that make the macOS user defaults domain
+        // org.fennory.Fennory name a file here.
+        SettingsPreferencesStore store(QStringLiteral("org.fennory.Fennory"), QSettings::NativeFormat);
+        runTask(store.load());
+        QVERIFY(runTask(store.writeInt(QStringLiteral("copy_tries"), 4)));
+        QFile file(configHome() + QStringLiteral("/fennory.org/Fennory.conf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("copy_tries=4"));
+    }
+
     void writesAreOnDiskWhenTheyComplete()
     {
         auto store = openStore();

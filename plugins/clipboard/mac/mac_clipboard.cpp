@@ -82,8 +82,10 @@ void MacClipboard::poll()
     m_seenCount = count;
     m_followUntil = now + std::chrono::microseconds(m_limits.followFor).count();
     setPace(Pace::following);
-    const ClipboardOrigin origin = m_ownCount == count ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign;
-    const ClipboardChange change{++m_latestId, now, origin};
+    ClipboardChange change;
+    change.id = ++m_latestId;
+    change.reportedAt = now;
+    change.origin = m_ownCount == count ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign;
     // Last: a listener may read and write the clipboard before this returns.
     m_listeners.report(change);
 }

@@ -5,7 +5,7 @@
 
 namespace fennory {
 
-// The user defaults domain named by the application id.
+// The user defaults whose domain is the application id, as the bundle's own are.
 std::shared_ptr<SettingsPreferencesStore> SettingsPreferencesStore::forCurrentUser()
 {
     return std::make_shared<SettingsPreferencesStore>(QStringLiteral(FENNORY_APP_ID), QSettings::NativeFormat);
