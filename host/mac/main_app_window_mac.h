@@ -14,7 +14,7 @@ void styleMainWindow(QWidget *window);
 // Leaves the Dock and the application switcher; the status-bar item stays.
 void becomeAccessory();
 
-// Back in the Dock and the application switcher, with its menu bar.
+// Back in the Dock and the application switcher, with its menu bar, and the active application.
 void becomeRegular();
 
 } // namespace mac
