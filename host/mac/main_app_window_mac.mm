@@ -69,10 +69,8 @@ void becomeRegular()
     [NSApp setActivationPolicy:NSApplicationActivationPolicyRegular];
     // An accessory application's window opens behind the frontmost application's; Qt makes it
     // the key window but does not activate the application.
-    if (@available(macOS 14.0, *))
-        [NSApp activate];
-    else
-        [NSApp activateIgnoringOtherApps:YES];
+    // (Deprecated from macOS 14 for -activate, which older SDKs lack; it still activates.)
+    [NSApp activateIgnoringOtherApps:YES];
 }
 
 } // namespace mac
