@@ -7,10 +7,23 @@
 #include "html_length.h"
 #include "pasteboard_markers.h"
 
+#include <algorithm>
+
 namespace fennory {
 
 static const QString kPlainText = QStringLiteral("public.utf8-plain-text");
 static const QString kHtml = QStringLiteral("public.html");
+
+// The names plain text goes by on the pasteboard, older ones included, which AppKit still adds
+// beside the current one.
+static bool offersOnlyPlainText(const QStringList &types)
+{
+    static const QStringList plainTypes{kPlainText, QStringLiteral("public.utf16-plain-text"),
+                                        QStringLiteral("public.utf16-external-plain-text"),
+                                        QStringLiteral("public.plain-text"), QStringLiteral("NSStringPboardType"),
+                                        QStringLiteral("com.apple.traditional-mac-plain-text")};
+    return std::all_of(types.cbegin(), types.cend(), [](const QString &type) { return plainTypes.contains(type); });
+}
 
 MacClipboard::MacClipboard(std::unique_ptr<Pasteboard> pasteboard, std::unique_ptr<PollTimer> timer, Limits limits)
     : m_pasteboard(std::move(pasteboard))
@@ -127,6 +140,7 @@ ClipboardSnapshot MacClipboard::readLatest() const
                 return snapshot;
             }
             snapshot.plainText = std::move(decoded);
+            snapshot.textOnly = offersOnlyPlainText(types);
         }
     }
     // Only the text decides: HTML too large to read is simply not counted.
