@@ -16,13 +16,8 @@ arch=$(dpkg --print-architecture)
 deb=$package_dir/fennory_${version}_${arch}.deb
 [ -f "$deb" ] || { ls "$package_dir"; fail "no fennory_${version}_${arch}.deb"; }
 
-# The Debian archive's entries among the host's apt sources, one "deb URI SUITE COMPONENT" line
-# each, from apt's own view of them.
-apt-cache policy | awk '
-  /^ *[0-9]+ [a-z+]+:\/\/[^ ]+ [^ ]+\/[^ ]+ / { uri = $2; n = split($3, part, "/"); suite = part[1]; component = part[n]; next }
-  /^ *release / && uri != "" { if ($0 ~ /(^|[ ,])o=Debian(,|$)/) print "deb " uri " " suite " " component; uri = "" }
-' | sort -u >"$work/sources.list"
-grep -q ' bookworm ' "$work/sources.list" || { cat "$work/sources.list"; fail "apt on this machine has no Debian 12 archive"; }
+source "$(dirname "${BASH_SOURCE[0]}")/debian_archive.sh"
+debian_archive_sources >"$work/sources.list" || { cat "$work/sources.list"; fail "apt on this machine has no Debian 12 archive"; }
 echo "Sources:"; cat "$work/sources.list"
 
 # The package's own paths (the folders it shares with the system, such as /usr/share, excepted
