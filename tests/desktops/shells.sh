@@ -8,7 +8,7 @@
 
 work=$FENNORY_TEST_ROOT
 pids=()
-trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
+trap 'end_groups TERM "${pids[@]}"' EXIT
 fail() {
   echo "FAIL ($test_name): $*"
   for file in "$work/fennory.log" "$work"/*.out; do [ -f "$file" ] && { echo "--- $file:"; tail -n 20 "$file"; }; done
@@ -29,7 +29,7 @@ try_times() {
 }
 
 # in_background OUT COMMAND...: COMMAND in a process group of its own, its output in OUT.
-in_background() { local out=$1; shift; setsid "$@" >"$out" 2>&1 </dev/null & pids+=($!); }
+in_background() { local out=$1; shift; setsid "$@" >"$out" 2>&1 </dev/null & track pids $!; }
 
 # The main window, by its title.
 main_window_title='^Fennory - Clean Formatting$'
@@ -143,7 +143,7 @@ KEYFILE
   export GSETTINGS_BACKEND=keyfile
   setsid dbus-daemon --nofork --config-file="$here/../support/session-bus.conf" --print-address=3 \
     3>"$work/system-bus" >"$work/system-bus.out" 2>&1 </dev/null &
-  pids+=($!)
+  track pids $!
   wait_until 10 test -s "$work/system-bus" || fail "no bus to play the system bus"
   DBUS_SYSTEM_BUS_ADDRESS=$(head -n1 "$work/system-bus") XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
     in_background "$work/gnome-shell.out" unshare -m sh -c \

@@ -17,7 +17,7 @@ work=$FENNORY_TEST_ROOT
 settings=$XDG_CONFIG_HOME/fennory/settings.ini
 log=$work/fennory.log
 pids=()
-trap 'exec 7>&- 2>/dev/null || true; for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
+trap 'exec 7>&- 2>/dev/null || true; end_groups TERM "${pids[@]}"' EXIT
 
 fail() {
   echo "FAIL ($app): $*"
@@ -34,7 +34,7 @@ step() { echo "$(( SECONDS - started )) s: $*"; }
 in_background() {
   local out=$1; shift
   setsid "$@" <&0 >"$out" 2>&1 &
-  pids+=($!)
+  track pids $!
 }
 
 # Keys go to whatever window has focus, as a person's do.

@@ -11,7 +11,7 @@ work=$FENNORY_TEST_ROOT
 settings=$XDG_CONFIG_HOME/fennory/settings.ini
 log=$work/fennory.log
 pids=()
-trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
+trap 'end_groups TERM "${pids[@]}"' EXIT
 
 fail() { echo "FAIL ($scenario): $*"; echo "--- Fennory's log:"; cat "$log" 2>/dev/null || true; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
@@ -20,7 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
 start_focused_copier() {
   mkfifo "$work/copier.in"
   setsid "$bin/focused-copier" <"$work/copier.in" >"$work/copier.out" 2>&1 &
-  pids+=($!)
+  track pids $!
   exec 7>"$work/copier.in"
   wait_until 10 grep -q ready "$work/copier.out" || fail "focused-copier got no focus: $(cat "$work/copier.out")"
 }
@@ -37,7 +37,7 @@ focused_copy() {
 # A recording notification server; what it is sent goes to $work/notifications.jsonl.
 start_notification_server() {
   setsid "$bin/fake_notification_server" "$work/notifications.jsonl" >"$work/server.out" 2>&1 &
-  pids+=($!)
+  track pids $!
   wait_until 10 grep -q ready "$work/server.out" || fail "notification server did not start"
 }
 
@@ -51,7 +51,7 @@ left_alone() {
 # show_named_window APP_ID: a window of that application, which the compositor makes the active one.
 show_named_window() {
   setsid env QT_QPA_PLATFORM=wayland "$bin/named_window" "$1" >"$work/$1.out" 2>&1 &
-  pids+=($!)
+  track pids $!
   wait_until 10 grep -q ready "$work/$1.out" || fail "the window of $1 did not come up: $(cat "$work/$1.out")"
 }
 # logged_at_least COUNT TEXT: Fennory's log holds TEXT on at least COUNT lines; read anew each time.
@@ -70,7 +70,7 @@ own() {
   printf '%s' "$2" >"$work/own.html"
   local out=$work/owner.$RANDOM
   setsid "$bin/clipboard-owner" --text "$work/own.txt" --html "$work/own.html" "${@:3}" >"$out" 2>&1 &
-  pids+=($!)
+  track pids $!
   wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
 }
 
@@ -133,7 +133,7 @@ case $scenario in
     # Quitting in order hands the cleaned text to the clipboard manager, which keeps it.
     setting show_main_window=false
     setsid "$bin/clipboard-owner" --manager >"$work/manager.out" 2>&1 &
-    pids+=($!)
+    track pids $!
     wait_until 10 grep -q ready "$work/manager.out" || fail "the clipboard manager did not start"
     start_fennory
     copy_twice_and_expect "$log" ' kept ' 'kept'
@@ -207,7 +207,7 @@ case $scenario in
     # The desktop says which appearance it wants through the portal; the window follows it.
     scheme=2 && [ "$scenario" = window_dark ] && scheme=1
     setsid "$bin/fake_portal" "$scheme" >"$work/portal.out" 2>&1 &
-    pids+=($!)
+    track pids $!
     wait_until 10 grep -q ready "$work/portal.out" || fail "the portal did not start"
     start_fennory
     wait_until 10 xdotool search --onlyvisible --name '^Fennory - Clean Formatting$' >"$work/window" \
@@ -292,7 +292,7 @@ case $scenario in
     cmp -s <(xclip -selection clipboard -o -t STRING) <(clipboard_text) || fail "STRING differs from UTF8_STRING"
     idle_kib=$(resident_kib VmRSS)
     setsid "$bin/hostile-requestor" 30000 >"$work/requestor.out" 2>&1 &
-    pids+=($!)
+    track pids $!
     wait_until 30 grep -q '^answered' "$work/requestor.out" || fail "the requestor got no answer: $(cat "$work/requestor.out")"
     served=$(awk '$1 == "answered" {print $2}' "$work/requestor.out")
     ((served >= 1 && served <= 16)) || fail "$served of the 30,000 conversions were served"
@@ -365,7 +365,7 @@ case $scenario in
     # cleaning note, a second launch answered by the running instance, and SIGTERM.
     setting show_main_window=false show_tray_menu=true notification=true
     setsid "$bin/fake_status_notifier_watcher" >"$work/watcher.out" 2>&1 &
-    pids+=($!)
+    track pids $!
     wait_until 10 grep -q ready "$work/watcher.out" || fail "the status-bar watcher did not start"
     start_notification_server
     start_fennory
@@ -384,7 +384,7 @@ case $scenario in
     start_fennory
     printf 'kept' >"$work/kept.txt"
     setsid "$bin/data-control-owner" --retake --text "$work/kept.txt" >"$work/retaker.out" 2>&1 &
-    pids+=($!)
+    track pids $!
     wait_until 10 grep -q ready "$work/retaker.out" || fail "the re-taking program did not start"
     copy_twice_and_expect "$log" 'Hello' 'Hello'
     wait_until 5 stored_is total_chars 5 || fail "total_chars is [$(stored total_chars)], expected 5"

@@ -10,7 +10,7 @@ owner_dir=$bin
 work=$FENNORY_TEST_ROOT
 log=$work/fennory.log
 pids=()
-trap 'for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null || true; done' EXIT
+trap 'end_groups TERM "${pids[@]}"' EXIT
 
 fail() { echo "FAIL ($scenario): $*"; echo "--- Fennory's log:"; cat "$log" 2>/dev/null || true; exit 1; }
 source "$(dirname "${BASH_SOURCE[0]}")/../support/desktop_session.sh"
@@ -63,7 +63,7 @@ case $scenario in
     ;;
   silent_session_bus)
     setsid "$bin/silent-listener" "$work/silent-bus" >"$work/listener.out" 2>&1 &
-    pids+=($!)
+    track pids $!
     wait_until 10 grep -q ready "$work/listener.out" || fail "the silent listener did not start"
     # Start-up waited for such a bus for good.
     start_with_environment DBUS_SESSION_BUS_ADDRESS=unix:path="$work/silent-bus"

@@ -10,7 +10,7 @@ work=$FENNORY_TEST_ROOT
 settings=$XDG_CONFIG_HOME/fennory/settings.ini
 log=$work/fennory.log
 pids=()
-trap 'for p in "${pids[@]}"; do kill -KILL -- "-$p" 2>/dev/null || true; done' EXIT
+trap 'end_groups KILL "${pids[@]}"' EXIT
 
 fail() {
   echo "FAIL ($scenario): $*"
@@ -65,7 +65,7 @@ CASES
     real_display=$DISPLAY
     while IFS='|' read -r display arguments; do
       DISPLAY=$display setsid "$fennory_bin" $arguments >"$log" 2>&1 &
-      pids+=($!)
+      track pids $!
       fennory=$!
       wait_until 10 grep -q 'watching the clipboard' "$log" || fail "'$arguments' did not start"
       grep -q 'clipboard route: X11' "$log" || fail "'$arguments' did not reach the X11 clipboard"
@@ -101,7 +101,7 @@ CASES
     # order.
     setting true
     env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen setsid "$fennory_bin" >"$log" 2>&1 &
-    pids+=($!)
+    track pids $!
     fennory=$!
     wait_until 10 grep -q 'watching the clipboard' "$log" || fail "Fennory did not start on the offscreen platform"
     kill -TERM "$fennory"
@@ -123,7 +123,7 @@ CASES
     ;;
   ctrl_q)
     setsid openbox --sm-disable >"$work/openbox.out" 2>&1 &
-    pids+=($!)
+    track pids $!
     wait_until 10 xdotool get_num_desktops >/dev/null || fail "openbox did not start"
     setting true
     start_fennory_program "$fennory_bin" "$log"

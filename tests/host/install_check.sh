@@ -20,7 +20,8 @@ pids=()
 restore_manifest() {
   if [ -f "$work/user-manifest.txt" ]; then cp "$work/user-manifest.txt" "$manifest"; else rm -f "$manifest"; fi
 }
-trap 'for p in "${pids[@]}"; do kill -KILL -- "-$p" 2>/dev/null || true; done; restore_manifest' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/process_groups.sh"
+trap 'end_groups KILL "${pids[@]}"; restore_manifest' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -70,10 +71,10 @@ mkdir -p "$work/elsewhere" "$XDG_CONFIG_HOME/fennory"
 printf '[General]\nshow_main_window=false\n' >"$XDG_CONFIG_HOME/fennory/settings.ini"
 ln -s "$executable" "$work/elsewhere/Fennory"
 setsid "$work/elsewhere/Fennory" >"$work/fennory.log" 2>&1 &
-pids+=($!)
+track pids $!
 wait_until 10 grep -q 'watching the clipboard' "$work/fennory.log" || { cat "$work/fennory.log"; fail "the installed Fennory did not start"; }
-kill -TERM "${pids[0]}"
-wait "${pids[0]}" || fail "the installed Fennory did not end cleanly"
+kill -TERM "$(tracked_pid "${pids[0]}")"
+wait "$(tracked_pid "${pids[0]}")" || fail "the installed Fennory did not end cleanly"
 
 # A launcher starts the installed entry although the prefix's bin is not on PATH.
 PATH=/usr/bin:/bin gio launch "$entry_file" >"$work/launch.log" 2>&1 || { cat "$work/launch.log"; fail "gio launch failed"; }

@@ -11,7 +11,7 @@ owner_dir=$(dirname "$owner_bin")
 work=$FENNORY_TEST_ROOT
 settings=$XDG_CONFIG_HOME/fennory/settings.ini
 pids=()
-trap 'for p in "${pids[@]}"; do kill -KILL -- "-$p" 2>/dev/null || true; done' EXIT
+trap 'end_groups KILL "${pids[@]}"' EXIT
 
 fail() {
   echo "FAIL ($scenario): $*"
@@ -70,7 +70,7 @@ case $scenario in
   total_after_second_launch)
     # The window's texts as a screen reader reads them: over AT-SPI, on a bus of its own.
     setsid /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.out" 2>&1 &
-    pids+=($!)
+    track pids $!
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     total_line() { "$(dirname "${BASH_SOURCE[0]}")/../support/accessible_texts.py" Fennory 2>/dev/null | grep "^We've cleaned about"; }
     setting true

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Shell helpers for tests that drive the built Fennory from outside on a private display.
-# The sourcing script defines `fail MESSAGE`, the array `pids` (ended in its trap), `work` and
-# `owner_dir`, the folder of the clipboard owners.
+# The sourcing script defines `fail MESSAGE`, the array `pids` (ended in its trap with
+# end_groups), `work` and `owner_dir`, the folder of the clipboard owners.
+source "$(dirname "${BASH_SOURCE[0]}")/process_groups.sh"
 
 # wait_until SECONDS COMMAND...: runs COMMAND until it succeeds.
 wait_until() {
@@ -30,7 +31,7 @@ plain_only() { targets | grep -q . && ! has_html; }
 # it watches the clipboard.
 start_fennory_program() {
   setsid "$1" >"$2" 2>&1 &
-  pids+=($!)
+  track pids $!
   fennory=$!
   wait_until 10 grep -q 'watching the clipboard' "$2" || fail "Fennory did not start watching the clipboard"
 }
@@ -42,7 +43,7 @@ copy_with_owner() {
   printf '%s' "$3" >"$work/copy.html"
   local out=$work/owner.$RANDOM
   setsid "$1" --text "$work/copy.txt" --html "$work/copy.html" "${@:4}" >"$out" 2>&1 &
-  pids+=($!)
+  track pids $!
   wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
 }
 
