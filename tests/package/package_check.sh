@@ -4,7 +4,7 @@
 # dependencies, its contents (the program, the desktop entry naming /usr/bin/Fennory, icons,
 # metainfo, manual page and the Debian documents, nothing of the test tree), a stripped and
 # hardened binary whose debug symbols are in the -dbgsym package, the data files' validators,
-# and lintian with every tag shown: no error and no warning.
+# and lintian on both packages (their .changes) with every tag shown: no error and no warning.
 # Usage: package_check.sh PACKAGE_DIR PROJECT_VERSION
 set -euo pipefail
 package_dir=$1 version=$2
@@ -78,9 +78,12 @@ grep -q "/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" "$work/db
   || fail "the debug symbols package lacks the program's ($build_id)"
 
 # Every tag lintian knows, informational and pedantic included, is shown; errors and warnings
-# fail the check.
+# fail the check. Through the .changes it reads both packages together, which it needs to follow
+# the debug symbols package's documentation link to the program's.
+changes=$package_dir/fennory_${version}_${arch}.changes
+[ -f "$changes" ] || fail "no .changes"
 status=0
-lintian -I -E --pedantic --tag-display-limit 0 --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+lintian -I -E --pedantic --tag-display-limit 0 --fail-on error,warning "$changes" >"$work/lintian.txt" 2>&1 || status=$?
 cat "$work/lintian.txt"
 [ "$status" -eq 0 ] || fail "lintian ended with status $status (2: errors or warnings, 1: lintian itself failed)"
 echo "PASS"
