@@ -49,7 +49,6 @@ public:
     // For `Fennory --quit`, `--pause`, `--resume` and `--clean`: asks the running instance, if
     // any. Takes no lock.
     static QuitAnswer askRunningInstance(Request request);
-    static QuitAnswer askRunningInstanceToQuit() { return askRunningInstance(Request::quit); }
 
 Q_SIGNALS:
     // Another launch asked for the main window.

@@ -32,8 +32,6 @@ public:
     // Builds the content again: the selected page from the page state, and a fresh footer.
     void build();
 
-    SidebarLayout *sidebarLayout() const { return m_layout; }
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -135,11 +135,6 @@ QCoro::Task<QStringList> settingNeverCleanFrom()
     return settingNames(preference::neverCleanFrom);
 }
 
-QCoro::Task<bool> settingSetNeverCleanFrom(QStringList names)
-{
-    return settingSetNames(preference::neverCleanFrom, std::move(names));
-}
-
 static QCoro::Task<LaunchAtLogin *> configuredLaunchAtLogin()
 {
     const AppInformation info = co_await platform<AppInfo>().information();

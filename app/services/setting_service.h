@@ -39,6 +39,5 @@ QCoro::Task<bool> settingSetPaused(bool value);
 QCoro::Task<bool> settingOnlyFormattedCopies();
 // The applications whose copies are never cleaned, by the names they are identified by.
 QCoro::Task<QStringList> settingNeverCleanFrom();
-QCoro::Task<bool> settingSetNeverCleanFrom(QStringList names);
 
 } // namespace fennory

@@ -61,7 +61,7 @@ struct HomeWindow
         QCoreApplication::sendPostedEvents();
     }
 
-    SidebarLayout *layout() const { return home->sidebarLayout(); }
+    SidebarLayout *layout() const { return home->findChild<SidebarLayout *>(); }
     QWidget *sidebar() const { return home->findChild<QWidget *>(QStringLiteral("sidebar")); }
     QWidget *edge() const { return home->findChild<QWidget *>(QStringLiteral("sidebarEdge")); }
     QStackedWidget *pageArea() const { return home->findChild<QStackedWidget *>(); }
