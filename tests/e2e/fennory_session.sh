@@ -342,7 +342,7 @@ case $scenario in
     wait_until 20 examined_more_than "$log" 0 || fail "the copy was not examined"
     # A moment later, as a person quits: a saved copy offered within 25 ms of the copy (a quit
     # as soon as Fennory has read it, on a fast machine) is taken as its repeat instead.
-    sleep 0.2
+    sleep 0.1
     echo quit >&7
     wait_until 10 grep -q 'saved copy of a program that quit' "$log" || fail "the saved copy was not told apart"
     ! grep -q 'Cleaning clipboard' "$log" || fail "a single copy was cleaned when its program quit"
