@@ -4,7 +4,6 @@
 # the file, its dependencies resolved from the archive; runs Fennory --version there; removes it
 # with apt-get remove and checks that nothing of it is left: none of its files or folders, no
 # record in dpkg's database, no file anywhere that names it.
-# The root comes from the Debian archive this machine's apt uses (its sources, read at run time).
 # Usage: package_install.sh PACKAGE_DIR PROJECT_VERSION
 set -euo pipefail
 package_dir=$1 version=$2
@@ -16,33 +15,26 @@ arch=$(dpkg --print-architecture)
 deb=$package_dir/fennory_${version}_${arch}.deb
 [ -f "$deb" ] || { ls "$package_dir"; fail "no fennory_${version}_${arch}.deb"; }
 
-source "$(dirname "${BASH_SOURCE[0]}")/debian_archive.sh"
-debian_archive_sources >"$work/sources.list" || { cat "$work/sources.list"; fail "apt on this machine has no Debian 12 archive"; }
-echo "Sources:"; cat "$work/sources.list"
+source "$(dirname "${BASH_SOURCE[0]}")/debian_root.sh"
 
 # The package's own paths (the folders it shares with the system, such as /usr/share, excepted
 # below: they are in the root before it comes).
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$work/package-paths"
 
-# Each step runs in the root, with /dev, /proc and /sys mounted by mmdebstrap; a failing step
-# ends mmdebstrap and this test.
-in_root='chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DEBIAN_FRONTEND=noninteractive'
-# An archive reached over https needs the certificates inside the root too.
-extra=()
-grep -q ' https://' "$work/sources.list" && extra+=(--include=ca-certificates)
 started=$(date +%s)
-# The root is thrown away afterwards: dpkg need not wait for each file to reach the disk.
-mmdebstrap --variant=apt --quiet --dpkgopt=force-unsafe-io "${extra[@]}" bookworm "$root" "$work/sources.list" \
-  --customize-hook="find \"\$1\" -xdev -mindepth 1 | sed \"s|^\$1||\" | sort >\"$work/before\"" \
-  --customize-hook="copy-in \"$deb\" /tmp" \
-  --customize-hook="$in_root apt-get install -y -q --no-install-recommends /tmp/$(basename "$deb") >\"$work/install.log\" 2>&1 || { cat \"$work/install.log\"; exit 1; }" \
-  --customize-hook="$in_root Fennory --version >\"$work/version\" 2>&1 || { cat \"$work/version\"; exit 1; }" \
-  --customize-hook="$in_root dpkg-query -W -f='\${Version}' fennory >\"$work/installed-version\"" \
-  --customize-hook="$in_root apt-get remove -y -q fennory >\"$work/remove.log\" 2>&1 || { cat \"$work/remove.log\"; exit 1; }" \
-  --customize-hook="$in_root dpkg-query -W -f='\${db:Status-Status}' fennory >\"$work/status\" 2>/dev/null || true" \
-  --customize-hook="rm \"\$1/tmp/$(basename "$deb")\"" \
-  --customize-hook="find \"\$1\" -xdev -mindepth 1 | sed \"s|^\$1||\" | sort >\"$work/after\"" \
-  >"$work/mmdebstrap.log" 2>&1 || { cat "$work/mmdebstrap.log"; fail "making the root, installing or removing failed"; }
+made=0
+debian_root apt "$root" \
+  "find \"\$1\" -xdev -mindepth 1 | sed \"s|^\$1||\" | sort >\"$work/before\"" \
+  "copy-in \"$deb\" /tmp" \
+  "$in_root apt-get install -y -q --no-install-recommends /tmp/$(basename "$deb") >\"$work/install.log\" 2>&1 || { cat \"$work/install.log\"; exit 1; }" \
+  "$in_root Fennory --version >\"$work/version\" 2>&1 || { cat \"$work/version\"; exit 1; }" \
+  "$in_root dpkg-query -W -f='\${Version}' fennory >\"$work/installed-version\"" \
+  "$in_root apt-get remove -y -q fennory >\"$work/remove.log\" 2>&1 || { cat \"$work/remove.log\"; exit 1; }" \
+  "$in_root dpkg-query -W -f='\${db:Status-Status}' fennory >\"$work/status\" 2>/dev/null || true" \
+  "rm \"\$1/tmp/$(basename "$deb")\"" \
+  "find \"\$1\" -xdev -mindepth 1 | sed \"s|^\$1||\" | sort >\"$work/after\"" \
+  || made=$?
+[ "$made" -eq 0 ] || debian_root_failed "$made" "making the root, installing or removing failed"
 echo "Root made, package installed and removed in $(( $(date +%s) - started )) s"
 sed -n '/newly installed/p' "$work/install.log"
 
