@@ -54,8 +54,17 @@ menu_built() { menu_labels | grep -qx 'Quit Fennory'; }
 # no menu for it; it did so in about half the starts under load while the item registered by its
 # bus name.
 proxy_failed() { grep -aq 'While initalizing proxy' "$work/gnome-shell.out"; }
-click "$indicator"
-wait_until 20 menu_open || fail "a click on the item opened no menu"
+# open_menu: clicks the item until its menu is open, as a person clicks again. The shell loses a
+# click that comes while it replaces the item's icon, which it does for a while after the icon
+# changed (on a loaded machine even after it holds the new pixels).
+open_menu() {
+  for _ in $(seq 10); do
+    menu_open || click "$indicator"
+    wait_until 2 menu_open && return 0
+  done
+  return 1
+}
+open_menu || fail "a click on the item opened no menu"
 proxy_failed && fail "the extension failed to set up its proxy for the item"
 wait_until 20 menu_built || fail "the shell's menu holds [$(menu_labels | tr '\n' ' ')]"
 gnome_shot "$shots/gnome-shell-menu.png"
@@ -75,12 +84,11 @@ unpaused_icon=$(icon_checksum)
 click "$(entry 'Pause Cleaning')"
 paused_stored() { grep -qx 'paused=true' "$XDG_CONFIG_HOME/fennory/settings.ini" 2>/dev/null; }
 wait_until 20 paused_stored || fail "choosing Pause Cleaning in the shell's menu did not pause Fennory"
-# The icon wears the pause badge. A click while the shell replaces the icon is lost (every time
-# when it comes within a moment of the pause), so the click waits for the new icon.
+# The icon wears the pause badge; the click waits for the new icon, since one made while the
+# shell replaces it is lost.
 icon_badged() { [ "$(icon_checksum)" != "$unpaused_icon" ]; }
 wait_until 20 icon_badged || fail "the shell's icon did not change when Fennory paused"
-menu_open || click "$indicator"
-wait_until 20 menu_open || fail "a click on the item opened no menu after pausing"
+open_menu || fail "a click on the item opened no menu after pausing"
 offers_resume() { menu_labels | grep -qx 'Resume Cleaning'; }
 wait_until 20 offers_resume || fail "after pausing, the shell's menu holds [$(menu_labels | tr '\n' ' ')]"
 gnome_shot "$shots/gnome-shell-menu-paused.png"
