@@ -3,7 +3,8 @@
 # The built Fennory in GNOME Shell 43 with the AppIndicator extension: the item registers, the
 # extension takes it into the top bar (it does so only for an item with a menu, and drops one
 # without), the menu the shell draws from our exported menu holds our entries, choosing Pause
-# Cleaning in it turns the entry into Resume Cleaning (and the setting on), and choosing Quit
+# Cleaning in it turns the entry into Resume Cleaning (and the setting on, and the button's
+# accessible name into the paused tooltip), and choosing Quit
 # Fennory in it ends Fennory. The shell's own menu is opened and clicked
 # through its Eval method, as a pointer click on it would.
 # Usage (inside tests/support/with-session dbus): gnome_shell.sh BIN_DIR
@@ -81,6 +82,9 @@ icon_checksum() {
     ($indicator)._indicator._proxy.get_cached_property('IconPixmap').get_data_as_bytes())"
 }
 unpaused_icon=$(icon_checksum)
+# The name a screen reader gives the item's button: the item's tooltip.
+accessible_name_is() { [ "$(gnome_eval "($indicator).accessible_name")" = "\"$1\"" ]; }
+accessible_name_is 'Fennory' || fail "the item's button is named [$(gnome_eval "($indicator).accessible_name")]"
 click "$(entry 'Pause Cleaning')"
 paused_stored() { grep -qx 'paused=true' "$XDG_CONFIG_HOME/fennory/settings.ini" 2>/dev/null; }
 wait_until 20 paused_stored || fail "choosing Pause Cleaning in the shell's menu did not pause Fennory"
@@ -88,6 +92,8 @@ wait_until 20 paused_stored || fail "choosing Pause Cleaning in the shell's menu
 # shell replaces it is lost.
 icon_badged() { [ "$(icon_checksum)" != "$unpaused_icon" ]; }
 wait_until 20 icon_badged || fail "the shell's icon did not change when Fennory paused"
+wait_until 20 accessible_name_is 'Fennory — paused' \
+  || fail "after pausing, the item's button is named [$(gnome_eval "($indicator).accessible_name")]"
 open_menu || fail "a click on the item opened no menu after pausing"
 offers_resume() { menu_labels | grep -qx 'Resume Cleaning'; }
 wait_until 20 offers_resume || fail "after pausing, the shell's menu holds [$(menu_labels | tr '\n' ' ')]"

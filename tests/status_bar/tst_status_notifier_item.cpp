@@ -302,13 +302,16 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_analytics->names, QStringList{QStringLiteral("show_from_tray")}, kHelperWaitMs);
     }
 
+    // A screen reader names the icon as the tooltip does.
     void toolTipFollowsTheService()
     {
         StatusBarService &service = platform<StatusBarService>();
-        runTask(service.setToolTip(QStringLiteral("Fennory \u2014 paused")));
-        QCOMPARE(toolTipTitle(), QStringLiteral("Fennory \u2014 paused"));
-        runTask(service.setToolTip(QStringLiteral("Fennory")));
-        QCOMPARE(toolTipTitle(), QStringLiteral("Fennory"));
+        for (const QString &text : {QStringLiteral("Fennory \u2014 paused"), QStringLiteral("Fennory")}) {
+            runTask(service.setToolTip(text));
+            QCOMPARE(toolTipTitle(), text);
+            QCOMPARE(itemProperty(m_item, QStringLiteral("IconAccessibleDesc")).toString(), text);
+            QCOMPARE(itemProperty(m_item, QStringLiteral("AttentionAccessibleDesc")).toString(), text);
+        }
     }
 
     void leftClickShowsTheWindowOnly()

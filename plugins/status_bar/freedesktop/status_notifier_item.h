@@ -58,6 +58,10 @@ class StatusNotifierItem : public QObject
     Q_PROPERTY(QString AttentionIconName READ iconName)
     Q_PROPERTY(fennory::SniPixmapList AttentionIconPixmap READ noPixmaps)
     Q_PROPERTY(fennory::SniToolTip ToolTip READ toolTip)
+    // Ayatana's names for the icon read out by a screen reader (GNOME's AppIndicator extension
+    // asks for them with each new icon): what the tooltip says.
+    Q_PROPERTY(QString IconAccessibleDesc READ accessibleDescription)
+    Q_PROPERTY(QString AttentionAccessibleDesc READ accessibleDescription)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
     Q_PROPERTY(QDBusObjectPath Menu READ menu)
 
@@ -87,6 +91,7 @@ public:
     SniPixmapList iconPixmap() const { return m_pixmaps; }
     SniPixmapList noPixmaps() const { return {}; }
     SniToolTip toolTip() const { return {QString(), {}, m_toolTip, QString()}; }
+    QString accessibleDescription() const { return m_toolTip; }
     bool itemIsMenu() const { return false; }
     QDBusObjectPath menu() const;
 
