@@ -16,10 +16,13 @@ started_at() {
   echo "${fields[19]}"
 }
 
-# track ARRAY PID: adds PID, with when it started, to the array named ARRAY.
+# entry_for PID: PID with when it started, the entry that the functions below take.
+entry_for() { echo "$1:$(started_at "$1")"; }
+
+# track ARRAY PID: adds the entry for PID to the array named ARRAY.
 track() {
   local -n tracked=$1
-  tracked+=("$2:$(started_at "$2")")
+  tracked+=("$(entry_for "$2")")
 }
 
 # tracked_pid ENTRY: the PID of an entry that track added.
@@ -35,5 +38,18 @@ end_groups() {
     now=$(started_at "$pid")
     [ -z "$now" ] || [ "$now" = "${entry#*:}" ] || continue
     kill "-$signal" -- "-$pid" 2>/dev/null || kill "-$signal" "$pid" 2>/dev/null || true
+  done
+}
+
+# end_and_await ENTRY: ends the group of ENTRY as end_groups does, then waits up to five seconds
+# for its process to go. A zombie counts as gone, though it still answers kill -0.
+end_and_await() {
+  local pid=${1%%:*} state
+  end_groups TERM "$1"
+  for _ in $(seq 1 100); do
+    [ "$(started_at "$pid")" = "${1#*:}" ] || return 0
+    state=$(ps -o stat= -p "$pid" 2>/dev/null || true)
+    case $state in ''|Z*) return 0 ;; esac
+    sleep 0.05
   done
 }
