@@ -56,7 +56,10 @@ void DBusMenuExporter::setMenu(QMenu *menu)
     if (m_menu) {
         m_menu->installEventFilter(this);
         // A menu deleted while exported leaves an empty one.
-        connect(m_menu, &QObject::destroyed, this, [this] { layoutChanged(); });
+        connect(m_menu, &QObject::destroyed, this, [this] {
+            m_ids.clear();
+            layoutChanged();
+        });
     }
     layoutChanged();
 }
@@ -223,7 +226,9 @@ QList<int> DBusMenuExporter::AboutToShowGroup(const QList<int> &ids, QList<int> 
 
 bool DBusMenuExporter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_menu) {
+    // A menu on its way out is a QMenu no longer (its destructors have run down to QWidget's), and
+    // its last events want no answer: `destroyed` forgets its entries.
+    if (qobject_cast<QMenu *>(watched) && watched == m_menu) {
         switch (event->type()) {
         case QEvent::ActionRemoved:
             // Its id is not handed on to an action made later at the same address.
