@@ -86,10 +86,12 @@ second_launch_answered() {
 }
 resident_kib() { awk -v field="$1:" '$1 == field {print $2}' "/proc/$fennory/status"; }
 # resident_peak_within IDLE_KIB: Fennory's resident memory never grew 64 MiB beyond IDLE_KIB.
+# Not under AddressSanitizer (scripts/test --sanitize), which keeps freed memory in quarantine.
 resident_peak_within() {
   local peak_kib
   peak_kib=$(resident_kib VmHWM)
   echo "resident memory: idle $(($1 / 1024)) MiB, peak $((peak_kib / 1024)) MiB"
+  [ -z "${ASAN_OPTIONS:-}" ] || return 0
   ((peak_kib - $1 < 64 * 1024)) || fail "resident memory grew from $1 KiB to $peak_kib KiB"
 }
 

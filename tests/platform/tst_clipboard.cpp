@@ -115,14 +115,14 @@ private Q_SLOTS:
         const qsizetype richHtml = QStringLiteral("<b>Hello</b> wörld").size();
         for (const char *backendName : {"xcb", "qt"}) {
             const QString backend = QString::fromLatin1(backendName);
-            const auto row = [&](const char *kind) { return qPrintable(backend + QLatin1Char(' ') + QLatin1String(kind)); };
-            QTest::newRow(row("rich")) << backend << "rich" << std::optional(rich) << std::optional(richHtml);
-            QTest::newRow(row("plain")) << backend << "plain" << std::optional(QStringLiteral("just text"))
-                                        << std::optional<qsizetype>();
-            QTest::newRow(row("image")) << backend << "image" << std::optional<QString>() << std::optional<qsizetype>();
-            QTest::newRow(row("secret")) << backend << "secret" << std::optional<QString>() << std::optional<qsizetype>();
-            QTest::newRow(row("UTF-8 text/plain that is not")) << backend << "invalid utf-8 mime" << std::optional<QString>()
-                                                               << std::optional<qsizetype>();
+            const auto row = [&](const char *kind) -> QTestData & { return QTest::addRow("%s %s", backendName, kind); };
+            row("rich") << backend << "rich" << std::optional(rich) << std::optional(richHtml);
+            row("plain") << backend << "plain" << std::optional(QStringLiteral("just text"))
+                         << std::optional<qsizetype>();
+            row("image") << backend << "image" << std::optional<QString>() << std::optional<qsizetype>();
+            row("secret") << backend << "secret" << std::optional<QString>() << std::optional<qsizetype>();
+            row("UTF-8 text/plain that is not") << backend << "invalid utf-8 mime" << std::optional<QString>()
+                                                << std::optional<qsizetype>();
         }
         QTest::newRow("xcb Latin-1 STRING only") << QStringLiteral("xcb") << "latin1" << std::optional(QStringLiteral("café"))
                                                  << std::optional<qsizetype>();

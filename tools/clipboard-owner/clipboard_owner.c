@@ -388,7 +388,8 @@ static bool convert(struct owner *o, xcb_window_t requestor, xcb_atom_t target, 
         xcb_atom_t *ordered = malloc((n + o->padding_count) * sizeof *ordered);
         if (!ordered)
             die("out of memory");
-        memcpy(ordered, o->padding, o->padding_count * sizeof *ordered);
+        if (o->padding_count)
+            memcpy(ordered, o->padding, o->padding_count * sizeof *ordered);
         memcpy(ordered + o->padding_count, list, n * sizeof *ordered);
         xcb_change_property(o->conn, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
                             n + o->padding_count, ordered);
