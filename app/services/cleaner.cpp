@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "core/debug_log.h"
+#include "core/large_text.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
 #include "services/analytics.h"
@@ -11,6 +12,7 @@
 #include "services/setting_service.h"
 #include "services/white_space.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace fennory {
@@ -19,6 +21,23 @@ CleanerState &cleanerState()
 {
     static CleanerState state;
     return state;
+}
+
+// A large text is trimmed and hashed apart from the loop (a shared copy of a QString costs nothing).
+static QCoro::Task<QString> trimmedText(QString text)
+{
+    const qsizetype units = text.size();
+    auto trim = [text = std::move(text)]() mutable { return trimWhiteSpace(std::move(text)); };
+    QCoro::Task<QString> trimming = workOnText(units, std::move(trim));
+    co_return co_await std::move(trimming);
+}
+
+static QCoro::Task<TextDigest> digestOfText(QString text)
+{
+    const qsizetype units = text.size();
+    auto digest = [text = std::move(text)] { return digestOf(text); };
+    QCoro::Task<TextDigest> hashing = workOnText(units, std::move(digest));
+    co_return co_await std::move(hashing);
 }
 
 // Started right after the clipboard write; reads `tries` when it runs, so a further copy of an
@@ -47,7 +66,7 @@ static qint64 addToTotal(qint64 total, qint64 added)
 }
 
 QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *store, qint64 copyTries,
-                                  qint64 reportedAt)
+                                  qint64 reportedAt, quint64 replacing)
 {
     CleanerState &state = cleanerState();
     // Only the copy that completes the series counts, decided now: further copies of the same
@@ -62,14 +81,14 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
     // The text is handed on rather than copied: a large copy is held once, not twice.
     QString plain = std::move(snapshot.plainText).value_or(QString());
     snapshot.plainText.reset();
-    QString trimmed = trimWhiteSpace(std::move(plain));
+    QString trimmed = co_await trimmedText(std::move(plain));
     // Trimming only ever shortens: the same length is the same text.
     if (snapshot.textOnly && trimmed.size() == length) {
         // Writing it back would change nothing, and a program that puts the clipboard back after
         // every change would answer it, and so on without end. No write, so no echo to expect.
         debugLog(QStringLiteral("!!! Clipboard already holds the plain text, not rewriting it."));
     } else {
-        const bool written = co_await platform<RichClipboard>().writePlainText(std::move(trimmed));
+        const bool written = co_await platform<RichClipboard>().writePlainText(std::move(trimmed), replacing);
         if (!written) {
             debugLog(QStringLiteral("!!! Clipboard write did not take effect, not counting it."));
             co_return false;
@@ -160,7 +179,7 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
     }
     const qint64 copyTries = co_await settingCopyTries();
 
-    const TextDigest digest = digestOf(*snapshot->plainText);
+    const TextDigest digest = co_await digestOfText(*snapshot->plainText);
     const bool sameSeries = state.lastClipboard == digest && change.reportedAt <= state.timeStamp + kSeriesWindowMicroseconds;
     if (sameSeries) {
         debugLog(QStringLiteral("!!! Same clipboard, increasing tries."));
@@ -174,15 +193,16 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
 
     if (state.tries < copyTries)
         co_return true;
-    // Nothing waits from here to the write, so no report can come in between. A copy that is no
-    // longer the latest still belongs to its series (a slow program's double copy is read after
-    // its second report), but it cannot complete it: the newer copy, if it is the same text, does.
+    // A copy that is no longer the latest still belongs to its series (a slow program's double
+    // copy is read after its second report), but it cannot complete it: the newer copy, if it is
+    // the same text, does. Nothing waits from here to the write but a large text's trimming and
+    // encoding, and the write gives up where a copy came meanwhile.
     if (!isStillLatest(change)) {
         debugLog(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it."));
         --state.tries;
         co_return true;
     }
-    co_await handleClipboard(std::move(*snapshot), store, copyTries, change.reportedAt);
+    co_await handleClipboard(std::move(*snapshot), store, copyTries, change.reportedAt, state.latestChange->id);
     co_return true;
 }
 
@@ -201,27 +221,33 @@ QCoro::Task<CleanNowResult> cleanClipboardNow()
     PreferencesStore *store = co_await obtainPreferences();
     const qint64 copyTries = co_await settingCopyTries();
     std::optional<ClipboardSnapshot> snapshot = co_await platform<RichClipboard>().read(*change);
-    // The read is the last wait before the write, so no report can come in between.
-    if (!snapshot || !isStillLatest(*change)) {
+    if (!snapshot) {
         debugLog(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it."));
         co_return CleanNowResult::nothingToClean;
     }
-    if (!snapshot->plainText || trimWhiteSpace(*snapshot->plainText).isEmpty()) {
+    if (!snapshot->plainText || std::all_of(snapshot->plainText->cbegin(), snapshot->plainText->cend(), isTrimmedWhiteSpace)) {
         debugLog(QStringLiteral("!!! Nothing to clean: the clipboard holds no text."));
         co_return CleanNowResult::nothingToClean;
     }
     // Where the platform cannot say the content is ours, plain trimmed text is known by itself.
-    if (!snapshot->htmlLength && trimWhiteSpace(*snapshot->plainText) == *snapshot->plainText) {
+    const QString &text = *snapshot->plainText;
+    if (!snapshot->htmlLength && !isTrimmedWhiteSpace(text.front()) && !isTrimmedWhiteSpace(text.back())) {
         debugLog(QStringLiteral("!!! Nothing to clean: the clipboard holds plain text already."));
+        co_return CleanNowResult::nothingToClean;
+    }
+    const TextDigest digest = co_await digestOfText(text);
+    // The last wait before the write's own: a copy reported by now is what the clipboard holds.
+    if (!isStillLatest(*change)) {
+        debugLog(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it."));
         co_return CleanNowResult::nothingToClean;
     }
     // As if the series had just been completed by this copy: it is counted and notified, and a
     // further copy of the same text within the window is rewritten but not counted again.
     const qint64 now = clock().monotonicMicroseconds();
-    state.lastClipboard = digestOf(*snapshot->plainText);
+    state.lastClipboard = digest;
     state.tries = copyTries;
     state.timeStamp = now;
-    const bool written = co_await handleClipboard(std::move(*snapshot), store, copyTries, now);
+    const bool written = co_await handleClipboard(std::move(*snapshot), store, copyTries, now, state.latestChange->id);
     co_return written ? CleanNowResult::cleaned : CleanNowResult::notWritten;
 }
 

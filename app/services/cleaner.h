@@ -36,10 +36,11 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change);
 // Rewrites the clipboard as `snapshot`'s trimmed plain text, then expects its echo and, for the
 // copy that completes the series (reported at `reportedAt`), counts it. A clipboard that holds
 // that text alone already is not written again (nothing would change), and still counts. False
-// when the write did not take effect. Nothing waits before the write: the caller has checked,
-// after its last wait, that the snapshot's change is still the latest report.
+// when the write did not take effect. The caller has checked, after its last wait, that the
+// snapshot's change is still the latest report, `replacing`: the write replaces that ownership
+// only, so a copy made while a large text is trimmed and encoded stays and nothing is counted.
 QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *store, qint64 copyTries,
-                                  qint64 reportedAt);
+                                  qint64 reportedAt, quint64 replacing);
 
 enum class CleanNowResult { cleaned, nothingToClean, notWritten };
 

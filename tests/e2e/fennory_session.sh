@@ -227,15 +227,62 @@ case $scenario in
       ((lightness > 170)) || fail "the window is not light: $grab"
     fi
     ;;
-  quick_copies_5ms|quick_copies_12ms)
-    # One program copying the same text twice a few milliseconds apart (a macro key, xdotool
-    # key ctrl+c ctrl+c): a double copy, on an X server that never announces one copy twice.
+  replaced_at_once_1ms|replaced_at_once_2ms)
+    # One program takes the clipboard twice a moment apart, the second time with another text,
+    # and answers every request with its newest: one copy, the newer, never a double copy.
     setting show_main_window=false
     start_fennory
-    interval=${scenario#quick_copies_}
-    own ' macro ' '<b>macro</b>' --repeat 2 --interval-ms "${interval%ms}" --stay
+    interval=${scenario#replaced_at_once_}
+    printf '%s' ' newer ' >"$work/then.txt"
+    own ' older ' '<b>older</b>' --repeat 2 --interval-ms "${interval%ms}" --stay --then-text "$work/then.txt"
+    wait_until 10 grep -q 'Clipboard changed again before it was read' "$log" || fail "the replaced copy was read as a copy"
+    wait_until 10 examined_more_than "$log" 0 || fail "the newer copy was not examined"
+    has_html || fail "a copy made once was cleaned"
+    ! grep -q 'Cleaning clipboard' "$log" || fail "a copy made once was cleaned"
+    [ "$(examined "$log")" -eq 1 ] || fail "the replaced copy was examined as a copy"
+    ;;
+  quick_copies_150ms)
+    # The same text copied twice 150 ms apart (a person's quick double copy) is a double copy.
+    setting show_main_window=false
+    start_fennory
+    own ' quick ' '<b>quick</b>' --repeat 2 --interval-ms 150 --stay
     wait_until 10 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
-    [ "$(clipboard_text)" = macro ] || fail "clipboard holds [$(clipboard_text)]"
+    [ "$(clipboard_text)" = quick ] || fail "clipboard holds [$(clipboard_text)]"
+    ;;
+  copy_after_large_cleaning_0ms|copy_after_large_cleaning_20ms|copy_after_large_cleaning_50ms)
+    # A copy made just after the cleaning of a 64 MiB double copy began is what the clipboard
+    # keeps: the cleaning's write gives way to it (or, written first, is replaced by it).
+    setting show_main_window=false
+    start_fennory
+    delay=${scenario#copy_after_large_cleaning_}
+    delay=${delay%ms}
+    printf '%s' '<b>large</b>' >"$work/large.html"
+    if [ "$clipboard_owner" = clipboard-owner ]; then
+      own '' '<b>large</b>' --fill $((64 << 20)) --repeat 2 --interval-ms 300 --stay
+    else
+      copy_with_owner "$bin/$clipboard_owner" '' '<b>large</b>' --fill $((64 << 20))
+      wait_until 60 examined_more_than "$log" 0 || fail "the first large copy was not examined"
+      copy_with_owner "$bin/$clipboard_owner" '' '<b>large</b>' --fill $((64 << 20))
+    fi
+    wait_until 60 grep -q 'Cleaning clipboard' "$log" || fail "the large double copy was not cleaned"
+    sleep "$(printf '0.%03d' "$delay")"
+    seen=$(examined "$log")
+    copy ' newer ' '<b>newer</b>'
+    wait_until 30 grep -q -e 'did not take effect' -e 'Clipboard just cleaned' "$log" || fail "the cleaning did not end"
+    wait_until 30 examined_more_than "$log" "$seen" || fail "the newer copy was not examined"
+    sleep 1
+    [ "$(clipboard_text)" = ' newer ' ] || fail "the newer copy is gone: the clipboard holds $(clipboard_text | head -c 40)"
+    has_html || fail "the newer copy lost its HTML"
+    ;;
+  empty_property)
+    # A program that says it answered and writes nothing, copied twice: a failed read, never an
+    # empty text written back.
+    setting show_main_window=false
+    start_fennory
+    own ' lies ' '<b>lies</b>' --no-property --repeat 2 --interval-ms 300 --stay
+    wait_until 10 logged_at_least 2 'announced an answer it never wrote' || fail "the empty answers were not noticed"
+    has_html || fail "the clipboard was rewritten"
+    ! grep -q 'Cleaning clipboard' "$log" || fail "a failed read was cleaned"
     ;;
   stalled_loop)
     # Two copies 100 ms apart while Fennory's loop stands still for longer (a loaded machine):

@@ -405,25 +405,32 @@ private Q_SLOTS:
     void quickCopiesOfOneProgram_data()
     {
         QTest::addColumn<int>("intervalMs");
-        QTest::newRow("5 ms apart") << 5;
-        QTest::newRow("12 ms apart") << 12;
-        QTest::newRow("100 ms apart") << 100;
+        QTest::addColumn<QString>("secondText");
+        QTest::addColumn<bool>("oneCopy");
+        // A toolkit replacing its copy at once answers every request with its newest text.
+        QTest::newRow("1 ms apart, another text") << 1 << QStringLiteral("newer") << true;
+        QTest::newRow("2 ms apart, another text") << 2 << QStringLiteral("newer") << true;
+        QTest::newRow("12 ms apart, the same text") << 12 << QString() << true;
+        QTest::newRow("100 ms apart, the same text") << 100 << QString() << false;
     }
 
-    // One program copies the same text twice (a macro key), while this process is busy: both
-    // reports are handled in the same moment afterwards, and each is still a copy of its own.
-    // This X server is no Xwayland, which alone announces one copy twice.
+    // One program takes the clipboard twice while this process is busy: both reports are
+    // handled in the same moment afterwards. Within a moment by the server's clock the two are
+    // one copy, the newer, whose read alone stands; further apart each is a copy of its own.
     void quickCopiesOfOneProgram()
     {
         QFETCH(int, intervalMs);
+        QFETCH(QString, secondText);
+        QFETCH(bool, oneCopy);
         std::unique_ptr<Watched> watched = watchX11();
         QVERIFY(watched);
         ExternalClipboard external;
         const QString log = external.writeFile(QStringLiteral("owner.log"), QByteArray());
-        QVERIFY(external.own(QStringLiteral("twice"), QStringLiteral("<b>twice</b>"),
-                             {QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--interval-ms"),
-                              QString::number(intervalMs), QStringLiteral("--stay"), QStringLiteral("--log"), log},
-                             false));
+        QStringList options{QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--interval-ms"),
+                            QString::number(intervalMs), QStringLiteral("--stay"), QStringLiteral("--log"), log};
+        if (!secondText.isEmpty())
+            options << QStringLiteral("--then-text") << external.writeFile(QStringLiteral("then.txt"), secondText.toUtf8());
+        QVERIFY(external.own(QStringLiteral("twice"), QStringLiteral("<b>twice</b>"), options, false));
         QVERIFY(ownedTimes(log, 2));
         const std::optional<ClipboardChange> first = watched->nextChange();
         const std::optional<ClipboardChange> second = watched->nextChange();
@@ -432,9 +439,14 @@ private Q_SLOTS:
         QCoro::connect(watched->clipboard->read(*first), this, [&](std::optional<ClipboardSnapshot> result) { firstResult = result; });
         const std::optional<ClipboardSnapshot> secondResult = watched->read(*second);
         QTRY_VERIFY(firstResult.has_value());
-        QVERIFY2(*firstResult && secondResult, "a copy was taken for a repeated announcement of the other");
-        QCOMPARE((*firstResult)->plainText, QStringLiteral("twice"));
-        QCOMPARE(secondResult->plainText, QStringLiteral("twice"));
+        QVERIFY2(secondResult, "the newer copy was not read");
+        QCOMPARE(secondResult->plainText, secondText.isEmpty() ? QStringLiteral("twice") : secondText);
+        if (oneCopy) {
+            QVERIFY2(!*firstResult, "the replaced copy was read as a copy of its own");
+        } else {
+            QVERIFY2(*firstResult, "a copy of its own was taken for a replaced one");
+            QCOMPARE((*firstResult)->plainText, QStringLiteral("twice"));
+        }
     }
 
     void ownerRefusingEarlierCopies_data()
@@ -558,9 +570,12 @@ private Q_SLOTS:
         QFETCH(QString, line);
         std::shared_ptr<XcbClipboard> x11 = XcbClipboard::connect({});
         QVERIFY(x11);
+        Watched watched(x11);
         ExternalClipboard manager;
         QVERIFY(manager.own(QString(), QString(), managerOptions));
-        QVERIFY(runTask(x11->writePlainText(QStringLiteral("kept"))));
+        ExternalClipboard copier;
+        QVERIFY(settle(watched, copier));
+        QVERIFY(runTask(x11->writePlainText(QStringLiteral("kept"), watched.latestId())));
         LogCapture log;
         x11->handOverToClipboardManager();
         QCOMPARE(log.lines().filter(QStringLiteral("the clipboard manager")), QStringList{line});
@@ -573,8 +588,10 @@ private Q_SLOTS:
     {
         std::unique_ptr<Watched> watched = watchX11();
         QVERIFY(watched);
+        ExternalClipboard copier;
+        QVERIFY(settle(*watched, copier));
         const QString served = QStringLiteral("é0123456789abcdef").repeated((2 << 20) / 17);
-        QVERIFY(runTask(watched->clipboard->writePlainText(served)));
+        QVERIFY(runTask(watched->clipboard->writePlainText(served, watched->latestId())));
         QVERIFY(watched->nextChange());
         const qint64 before = residentBytes();
 
@@ -665,7 +682,7 @@ private Q_SLOTS:
         QVERIFY(watched->nextChange());
         QVERIFY(external.targets().contains(QStringLiteral("text/html")));
 
-        QVERIFY(runTask(watched->clipboard->writePlainText(text)));
+        QVERIFY(runTask(watched->clipboard->writePlainText(text, watched->latestId())));
         const std::optional<ClipboardChange> echo = watched->nextChange();
         QVERIFY(echo);
         QCOMPARE(echo->origin, ClipboardOrigin::Ours);
@@ -689,7 +706,9 @@ private Q_SLOTS:
     {
         std::unique_ptr<Watched> watched = watchX11();
         QVERIFY(watched);
-        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours"))));
+        ExternalClipboard copier;
+        QVERIFY(settle(*watched, copier));
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours"), watched->latestId())));
         ExternalClipboard external;
         QVERIFY(external.own(QStringLiteral("theirs"), QString(), {}, false));
         const std::optional<ClipboardChange> echo = watched->nextChange();
@@ -702,20 +721,27 @@ private Q_SLOTS:
         QCOMPARE(snapshot->plainText, QStringLiteral("theirs"));
     }
 
-    // A write whose server time is older than another program's claim does not take the
-    // clipboard, and says so.
-    void writeThatLosesTheRaceSaysSo()
+    // A copy made after the decision to write, while this process is busy (its events held,
+    // as while a large text is encoded), wins: the write claims the clipboard at the time of
+    // the ownership it replaces, the server refuses that claim, and the write says so.
+    void copyMadeAfterTheDecisionWins()
     {
         std::unique_ptr<Watched> watched = watchX11();
         QVERIFY(watched);
-        LogCapture log;
-        // The write asks the server for its time and waits for the answer; meanwhile, with this
-        // process's events held, another program takes the clipboard.
-        QCoro::Task<bool> write = watched->clipboard->writePlainText(QStringLiteral("ours"));
+        ExternalClipboard copier;
+        QVERIFY(settle(*watched, copier));
+        const quint64 replacing = watched->latestId();
         ExternalClipboard external;
         QVERIFY(external.own(QStringLiteral("theirs"), QString(), {}, false));
-        QVERIFY(!runTask(std::move(write)));
+        LogCapture log;
+        QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("ours"), replacing)));
         QCOMPARE(log.lines().filter(QStringLiteral("another program took the clipboard first")).size(), 1);
+        QCOMPARE(external.read(QStringLiteral("UTF8_STRING")), QByteArray("theirs"));
+        // Once that copy is reported, the write is given up before it claims anything.
+        const std::optional<ClipboardChange> theirs = watched->nextChange();
+        QVERIFY(theirs);
+        QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("ours"), replacing)));
+        QCOMPARE(log.lines().filter(QStringLiteral("the clipboard changed before our text could replace it")).size(), 1);
         QCOMPARE(external.read(QStringLiteral("UTF8_STRING")), QByteArray("theirs"));
     }
 
@@ -758,7 +784,7 @@ private Q_SLOTS:
         const ClipboardChange settled = watched->listener.changes.constLast();
         watched->listener.insideCall = true;
         // Qt may lose the server's timestamp race on X11 and say so; the report comes either way.
-        runTask(watched->clipboard->writePlainText(QStringLiteral("ours")));
+        runTask(watched->clipboard->writePlainText(QStringLiteral("ours"), watched->latestId()));
         watched->listener.insideCall = false;
         const std::optional<ClipboardChange> ours = watched->nextChange();
         QVERIFY(ours);

@@ -257,7 +257,7 @@ private slots:
         QVERIFY(watched->nextChange());
 
         const QString text = QStringLiteral("cleaned \u2713 text\nwith two lines");
-        QVERIFY(runTask(watched->clipboard->writePlainText(text)));
+        QVERIFY(runTask(watched->clipboard->writePlainText(text, watched->latestId())));
         const auto echo = watched->nextChange();
         QVERIFY(echo);
         QCOMPARE(echo->origin, ClipboardOrigin::Ours);
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(watched);
         OtherPrograms others;
         QProcess *owner = others.startOwner({"--text", others.file("theirs")});
-        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours"))) || owner->state() != QProcess::NotRunning);
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours"), watched->latestId())) || owner->state() != QProcess::NotRunning);
         QVERIFY(OtherPrograms::ready(owner));
         QTest::qWait(300); // every report of the race has arrived
         QVERIFY(!watched->listener.changes.isEmpty());
@@ -303,9 +303,10 @@ private slots:
         QCOMPARE(last.origin, held == "ours" ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign);
     }
 
-    // Another program's copy that the compositor took just before ours, whose selection reaches
-    // us only after our write went out, is not taken for our own: one report, ours, of our text.
-    void copyTakenJustBeforeOursIsNotOurs()
+    // Another program's copy that the compositor took after our decision to write, whose
+    // selection still waits in our socket, wins: the write looks at what the compositor sent
+    // before it goes out, and is given up. One report, theirs, of their text.
+    void copyTakenJustBeforeOursWins()
     {
         auto watched = watch();
         QVERIFY(watched);
@@ -315,18 +316,20 @@ private slots:
         const qsizetype before = watched->listener.changes.size();
 
         // Waiting on the process alone leaves our connection unread: the compositor has taken
-        // their copy, and its selection waits in our socket when our write goes out.
+        // their copy, and its selection waits in our socket when our write is about to go out.
         QProcess *owner = others.startOwner({"--text", others.file("theirs")});
         QVERIFY(owner->waitForReadyRead(10000));
         QCOMPARE(owner->readLine().trimmed(), QByteArray("ready"));
-        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours"))));
+        LogCapture log;
+        QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("ours"), watched->latestId())));
+        QCOMPARE(log.count(QStringLiteral("the clipboard changed before our text could replace it; not writing it")), 1);
         // wl-paste's own session comes after the compositor sent us every selection of the race,
         // and the loop turns while it runs: every report has been made by its end.
-        QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"}), QByteArray("ours"));
+        QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"}), QByteArray("theirs"));
         QCOMPARE(watched->listener.changes.size(), before + 1);
         const ClipboardChange last = watched->listener.changes.constLast();
-        QCOMPARE(last.origin, ClipboardOrigin::Ours);
-        QCOMPARE(watched->read(last)->plainText, QStringLiteral("ours"));
+        QCOMPARE(last.origin, ClipboardOrigin::Foreign);
+        QCOMPARE(watched->read(last)->plainText, QStringLiteral("theirs"));
     }
 
     void primarySelectionIsIgnored()
@@ -414,7 +417,7 @@ private slots:
         QVERIFY(runCompositor("stop"));
         const QString lost = QStringLiteral("lost the Wayland compositor; the clipboard is followed again once it is back");
         QVERIFY(QTest::qWaitFor([&] { return log.count(lost) == 1; }, 5000));
-        QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("nowhere to go"))));
+        QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("nowhere to go"), watched->latestId())));
         QTest::qWait(600); // a few reconnection attempts, which must not repeat the message
         QVERIFY(runCompositor("start"));
         QVERIFY(QTest::qWaitFor([&] { return log.count("reconnected to the Wayland compositor") == 1; }, 15000));
@@ -425,7 +428,7 @@ private slots:
         const auto change = watched->nextChange();
         QVERIFY(change);
         QCOMPARE(watched->read(*change)->plainText, QStringLiteral("after the restart"));
-        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours again"))));
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours again"), watched->latestId())));
         QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"}), QByteArray("ours again"));
     }
 
@@ -439,14 +442,18 @@ private slots:
         QVERIFY(runCompositor("stop"));
         // No turn of the loop since the stop: the connection does not know yet, and the write
         // goes out and waits for an answer that never comes.
-        QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("caught by the stop"))));
+        QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("caught by the stop"), watched->latestId())));
         QVERIFY(runCompositor("start"));
         QVERIFY(QTest::qWaitFor([&] { return log.count("reconnected to the Wayland compositor") == 1; }, 15000));
 
-        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("after the reconnection"))));
+        // A write replaces a copy reported on the new connection.
+        OtherPrograms others;
+        QVERIFY(others.own({"--text", others.file("after the restart")}));
+        QVERIFY(watched->nextChange());
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("after the reconnection"), watched->latestId())));
         QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"}),
                  QByteArray("after the reconnection"));
-        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("and once more"))));
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("and once more"), watched->latestId())));
         QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain"}), QByteArray("and once more"));
     }
 };

@@ -110,14 +110,17 @@ QCoro::Task<std::optional<fennory::ClipboardSnapshot>> FakeRichClipboard::read(f
     co_return fennory::ClipboardSnapshot(content);
 }
 
-QCoro::Task<bool> FakeRichClipboard::writePlainText(QString text)
+QCoro::Task<bool> FakeRichClipboard::writePlainText(QString text, quint64 replacing)
 {
     if (log)
         log->add(QStringLiteral("clipboard write"));
+    // As a platform keeps a copy made after the decision to write: the claim is made at once,
+    // and what waits at the gate is its confirmation.
+    const bool overtaken = replacing != changeId;
     co_await writeGate.pass();
     if (failWrites)
         throw PlatformError(QStringLiteral("clipboard write"), QStringLiteral("refused by the test"));
-    if (refuseWrites)
+    if (refuseWrites || overtaken)
         co_return false;
     writes.append(text);
     content = {text, std::nullopt, true};

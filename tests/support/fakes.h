@@ -104,7 +104,7 @@ public:
     fennory::ClipboardChange latestChange(qint64 reportedAt, bool knownOrigin = true) const;
 
     QCoro::Task<std::optional<fennory::ClipboardSnapshot>> read(fennory::ClipboardChange change) override;
-    QCoro::Task<bool> writePlainText(QString text) override;
+    QCoro::Task<bool> writePlainText(QString text, quint64 replacing) override;
 };
 
 class FakePreferencesStore : public fennory::PreferencesStore

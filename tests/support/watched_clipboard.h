@@ -53,6 +53,9 @@ struct Watched
         return listener.changes.at(seen);
     }
 
+    // The id of the latest change reported so far, which a write replaces; 0 before the first.
+    quint64 latestId() const { return listener.changes.isEmpty() ? 0 : listener.changes.constLast().id; }
+
     // The content of `change`; nothing when it was superseded.
     std::optional<fennory::ClipboardSnapshot> read(const fennory::ClipboardChange &change, int timeoutMs = 30000)
     {

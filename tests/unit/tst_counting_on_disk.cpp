@@ -16,6 +16,8 @@ using namespace fennory;
 class TestCountingOnDisk : public QObject
 {
     Q_OBJECT
+    std::shared_ptr<FakeRichClipboard> m_clipboard;
+
 
 private Q_SLOTS:
     void init()
@@ -23,7 +25,8 @@ private Q_SLOTS:
         auto &registry = PluginRegistry::instance();
         registry.clear();
         registry.add<Clock>(std::make_shared<FakeClock>());
-        registry.add<RichClipboard>(std::make_shared<FakeRichClipboard>());
+        m_clipboard = std::make_shared<FakeRichClipboard>();
+        registry.add<RichClipboard>(m_clipboard);
         registry.add<LocalNotifications>(std::make_shared<RecordingNotifications>());
         registry.add<AnalyticsClient>(std::make_shared<RecordingAnalytics>());
         cleanerState() = {};
@@ -41,7 +44,7 @@ private Q_SLOTS:
         cleanerState().tries = 2;
         std::vector<QCoro::Task<bool>> cleanings;
         for (const QString &text : {QStringLiteral("twelve chars"), QStringLiteral("seven c"), QStringLiteral("abc")})
-            cleanings.push_back(handleClipboard(ClipboardSnapshot{text, 20}, store.get(), 2, 0));
+            cleanings.push_back(handleClipboard(ClipboardSnapshot{text, 20}, store.get(), 2, 0, m_clipboard->changeId));
         for (auto &cleaning : cleanings)
             QVERIFY(runTask(std::move(cleaning)));
         QVERIFY(waitForBackgroundWork());

@@ -188,13 +188,13 @@ private Q_SLOTS:
         watch();
         m_board->copyText(QStringLiteral("styled"));
         tick();
-        QVERIFY(runTask(m_watched->clipboard->writePlainText(QStringLiteral("plain"))));
+        QVERIFY(runTask(m_watched->clipboard->writePlainText(QStringLiteral("plain"), m_watched->latestId())));
         tick();
         QCOMPARE(changes().size(), 2);
         QCOMPARE(changes().at(1).origin, ClipboardOrigin::Ours);
 
         // A copy made after our write, before the next tick, is another program's.
-        QVERIFY(runTask(m_watched->clipboard->writePlainText(QStringLiteral("plain again"))));
+        QVERIFY(runTask(m_watched->clipboard->writePlainText(QStringLiteral("plain again"), m_watched->latestId())));
         m_board->copyText(QStringLiteral("theirs"));
         tick();
         QCOMPARE(changes().size(), 3);
@@ -205,14 +205,14 @@ private Q_SLOTS:
     {
         watch();
         m_board->afterWrite = [this] { m_board->copyText(QStringLiteral("overtaken")); };
-        QVERIFY(!runTask(m_watched->clipboard->writePlainText(QStringLiteral("plain"))));
+        QVERIFY(!runTask(m_watched->clipboard->writePlainText(QStringLiteral("plain"), m_watched->latestId())));
         tick();
         QCOMPARE(changes().size(), 1);
         QCOMPARE(changes().at(0).origin, ClipboardOrigin::Foreign);
 
         m_board->refuseWrites = true;
         LogCapture log;
-        QVERIFY(!runTask(m_watched->clipboard->writePlainText(QStringLiteral("plain"))));
+        QVERIFY(!runTask(m_watched->clipboard->writePlainText(QStringLiteral("plain"), m_watched->latestId())));
         QCOMPARE(log.count(QStringLiteral("the pasteboard refused the plain text")), 1);
     }
 

@@ -107,8 +107,9 @@ private slots:
     {
         RepeatedAnnouncement repeats;
         const ClipboardSnapshot text{QStringLiteral("text"), 20};
-        QCOMPARE(repeats.classify({1, 5'000'000, ClipboardOrigin::Foreign}, 7, 1000, text), Kind::Copy);
-        QCOMPARE(repeats.classify({2, 5'000'000, ClipboardOrigin::Foreign}, 7, 1100, text), Kind::Copy);
+        const RepeatedAnnouncement::Content content = RepeatedAnnouncement::contentOf(text);
+        QCOMPARE(repeats.classify({1, 5'000'000, ClipboardOrigin::Foreign}, 7, 1000, content), Kind::Copy);
+        QCOMPARE(repeats.classify({2, 5'000'000, ClipboardOrigin::Foreign}, 7, 1100, content), Kind::Copy);
     }
 
     void aPairCountsOnceThenCopiesCountAgain()
@@ -127,7 +128,7 @@ private:
     static Kind classify(RepeatedAnnouncement &announcements, const Report &report)
     {
         return announcements.classify({report.id, 0, report.origin}, report.owner, report.serverTimeMs,
-                                      {report.text, report.htmlLength});
+                                      RepeatedAnnouncement::contentOf({report.text, report.htmlLength}));
     }
 };
 

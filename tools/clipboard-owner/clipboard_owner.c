@@ -3,7 +3,7 @@
 // whoever asks, so tests, demos and benchmarks can play an application that copied something.
 //
 //   clipboard-owner [--text FILE | --fill BYTES] [--html FILE] [--target NAME FILE]...
-//                   [--secret] [--hang | --hang-data] [--delay-ms M] [--extra-targets N]
+//                   [--secret] [--hang | --hang-data | --no-property] [--delay-ms M] [--extra-targets N]
 //                   [--incr-above BYTES] [--drip-ms M] [--exit-mid-incr] [--log FILE]
 //                   [--repeat N --interval-ms M [--stay] [--then-text FILE]] [--refuse-older]
 //   clipboard-owner --manager [--refuse-save]
@@ -16,7 +16,8 @@
 // --text serves UTF8_STRING, text/plain;charset=utf-8 and text/plain; --fill makes that text
 // BYTES long (a repeating line of ASCII) without a file; --target offers one more target with
 // its own content. The rest plays troublesome owners: --hang answers nothing, --hang-data
-// answers TARGETS but no data, --delay-ms answers each request M ms late, --extra-targets adds
+// answers TARGETS but no data, --no-property says it answered for the data and writes nothing,
+// --delay-ms answers each request M ms late, --extra-targets adds
 // N more atoms to the TARGETS list, --incr-above sends values larger than BYTES by INCR,
 // --drip-ms sends INCR pieces of one byte M ms apart, --exit-mid-incr quits after the first
 // INCR piece. --refuse-older refuses requests that name a time older than its latest copy, as
@@ -116,6 +117,7 @@ struct owner {
     bool hang;
     bool manager;
     bool hang_data;
+    bool no_property;
     bool exit_mid_incr;
     bool refuse_older;
     bool refuse_save;
@@ -157,7 +159,7 @@ static void die(const char *fmt, ...)
 static void usage(void)
 {
     fputs("usage: clipboard-owner [--text FILE | --fill BYTES] [--html FILE] [--target NAME FILE]...\n"
-          "                       [--secret] [--hang | --hang-data] [--delay-ms M] [--extra-targets N]\n"
+          "                       [--secret] [--hang | --hang-data | --no-property] [--delay-ms M] [--extra-targets N]\n"
           "                       [--incr-above BYTES] [--drip-ms M] [--exit-mid-incr] [--log FILE]\n"
           "                       [--repeat N --interval-ms M [--stay] [--then-text FILE]] [--refuse-older]\n"
           "       clipboard-owner --manager [--refuse-save]\n",
@@ -463,6 +465,11 @@ static void answer_request(struct owner *o, const xcb_selection_request_event_t 
     bool current = req->selection == o->atoms[A_CLIPBOARD] && req->owner == o->window && o->owning
                    && (req->time == XCB_CURRENT_TIME || req->time >= oldest);
     bool ok = false;
+    // --no-property: the data targets are announced as answered, with nothing written.
+    if (current && o->no_property && req->target != o->atoms[A_TARGETS]) {
+        notify_requestor(o, req, property);
+        return;
+    }
     if (current && req->target == o->atoms[A_MULTIPLE])
         ok = req->property != XCB_ATOM_NONE && convert_multiple(o, req->requestor, property);
     else if (current)
@@ -731,6 +738,8 @@ int main(int argc, char **argv)
             o.hang = true;
         else if (!strcmp(arg, "--hang-data"))
             o.hang_data = true;
+        else if (!strcmp(arg, "--no-property"))
+            o.no_property = true;
         else if (!strcmp(arg, "--exit-mid-incr"))
             o.exit_mid_incr = true;
         else if (!strcmp(arg, "--stay"))

@@ -151,8 +151,14 @@ ClipboardSnapshot MacClipboard::readLatest() const
     return snapshot;
 }
 
-QCoro::Task<bool> MacClipboard::writePlainText(QString text)
+QCoro::Task<bool> MacClipboard::writePlainText(QString text, quint64 replacing)
 {
+    // The pasteboard has no claim that loses to a newer one: its change count, looked at right
+    // before the write, is the check.
+    if (replacing != m_latestId || m_pasteboard->changeCount() != m_seenCount) {
+        qCInfo(lcPlatform) << "the clipboard changed before our text could replace it; not writing it";
+        co_return false;
+    }
     const std::optional<qint64> written = m_pasteboard->writePlainText(text);
     if (!written) {
         qCWarning(lcPlatform) << "the pasteboard refused the plain text";

@@ -47,7 +47,7 @@ public:
     QCoro::Task<> stop() override;
 
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
-    QCoro::Task<bool> writePlainText(QString text) override;
+    QCoro::Task<bool> writePlainText(QString text, quint64 replacing) override;
 
 private:
     enum class Pace { stopped, idle, following };

@@ -94,8 +94,13 @@ QCoro::Task<std::optional<ClipboardSnapshot>> QtClipboard::read(ClipboardChange 
     co_return snapshot;
 }
 
-QCoro::Task<bool> QtClipboard::writePlainText(QString text)
+QCoro::Task<bool> QtClipboard::writePlainText(QString text, quint64 replacing)
 {
+    // Qt reports a change on a later turn: one not reported yet cannot be told here.
+    if (replacing != m_latestChange) {
+        qCInfo(lcPlatform) << "the clipboard changed before our text could replace it; not writing it";
+        co_return false;
+    }
     // A fresh QMimeData with nothing but text: every rich representation goes with the old one.
     auto *plain = new QMimeData;
     plain->setText(text);

@@ -32,7 +32,7 @@ public:
     std::optional<QString> accessProblem() const override { return m_accessProblem; }
 
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
-    QCoro::Task<bool> writePlainText(QString text) override;
+    QCoro::Task<bool> writePlainText(QString text, quint64 replacing) override;
 
 private:
     void onDataChanged();

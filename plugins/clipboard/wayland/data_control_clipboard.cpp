@@ -4,6 +4,7 @@
 #include "content_policy.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
+#include "core/large_text.h"
 #include "html_length.h"
 #include "pipe_transfer.h"
 #include "text_only.h"
@@ -15,7 +16,6 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <wayland-client.h>
 
@@ -427,34 +427,18 @@ void WriteConfirmation::settle(bool outcome)
         Qt::QueuedConnection);
 }
 
-// A text longer than this, in UTF-16 units, is encoded on a worker thread: a large one would hold
-// the loop for the whole conversion and the freeing of its UTF-16 form.
-static constexpr qsizetype kEncodedOnTheLoopMost = qsizetype(1) << 20;
-
-static QFuture<QByteArray> encodeApart(QString text)
+QCoro::Task<bool> DataControlClipboard::writePlainText(QString text, quint64 replacing)
 {
-    return QtConcurrent::run([text = std::move(text)]() mutable { return std::exchange(text, QString()).toUtf8(); });
-}
-
-QCoro::Task<bool> DataControlClipboard::writePlainText(QString text)
-{
+    QByteArray utf8 = co_await encodeUtf8(std::move(text));
     if (!m_connection || m_connection->broken())
         co_return false;
-    QByteArray utf8;
-    if (text.size() > kEncodedOnTheLoopMost) {
-        const quint64 selectionBefore = m_lastId;
-        const QFuture<QByteArray> encoding = encodeApart(std::move(text));
-        utf8 = co_await encoding;
-        if (!m_connection || m_connection->broken())
-            co_return false;
-        // A copy made while the text was encoded is what the clipboard should hold.
-        if (m_lastId != selectionBefore) {
-            qCInfo(lcPlatform) << "the clipboard changed while our text was prepared; not writing it";
-            co_return false;
-        }
-    } else {
-        utf8 = text.toUtf8();
-        text = QString(); // the encoded copy is the one kept
+    // Checked last before the request, with what the compositor has sent meanwhile handled: a
+    // copy made since the decision is what the clipboard should hold. (A large text's encoding
+    // resumes this from the loop, which may not have looked at the socket since.)
+    m_connection->readEvents();
+    if (m_lastId != replacing || !m_connection || m_connection->broken()) {
+        qCInfo(lcPlatform) << "the clipboard changed before our text could replace it; not writing it";
+        co_return false;
     }
     auto confirmation = std::make_shared<WriteConfirmation>();
     // Built in place: a moved-from Source would destroy the proxy with itself.

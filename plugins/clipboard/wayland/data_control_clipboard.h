@@ -73,7 +73,7 @@ public:
     std::optional<QString> applicationIdentityProblem() const override;
 
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
-    QCoro::Task<bool> writePlainText(QString text) override;
+    QCoro::Task<bool> writePlainText(QString text, quint64 replacing) override;
 
 private:
     struct Offer

@@ -43,6 +43,9 @@ public:
 
     // Sends what was asked so far at once rather than when the loop next sleeps.
     void flush();
+    // Handles whatever the compositor has sent so far, without waiting for more: also called
+    // by the socket notifier.
+    void readEvents();
 
     std::function<void()> onLost;
 
@@ -50,7 +53,6 @@ private:
     explicit WaylandConnection(wl_display *display);
     bool bindGlobals();
     void watchSocket();
-    void readEvents();
     void lose();
 
     static void onGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version);

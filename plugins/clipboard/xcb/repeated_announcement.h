@@ -26,14 +26,24 @@ class RepeatedAnnouncement
 public:
     enum class Kind { Copy, Repeat, SavedCopy };
 
+    // What is compared of a read's content: the hash is taken once per read, and kept.
+    struct Content
+    {
+        size_t textHash = 0;
+        qsizetype textLength = -1; // -1: no text
+        qsizetype htmlLength = -1; // -1: no HTML
+    };
+    static Content contentOf(const ClipboardSnapshot &snapshot);
+
     // What the foreign report `change` is, about an ownership by `owner` that began at server
     // time `serverTime` (milliseconds, wrapping at 32 bits) and read as `content`: a copy, the
     // repeat of a neighbouring report (either of the two may be read first; the one read second
     // is the repeat), or Mutter's saved copy of the report before.
-    Kind classify(const ClipboardChange &change, quint32 owner, quint32 serverTime, const ClipboardSnapshot &content);
-    // Whether an ownership by `owner` at server time `serverTime` may repeat the one before it,
-    // by `earlierOwner` at `earlierTime`, before either is read.
-    static bool mayRepeat(quint32 earlierOwner, quint32 earlierTime, quint32 owner, quint32 serverTime);
+    Kind classify(const ClipboardChange &change, quint32 owner, quint32 serverTime, const Content &content);
+    // Whether an ownership by `owner` at server time `serverTime` follows the one before it, by
+    // `earlierOwner` at `earlierTime`, within a moment: one window replacing its own copy at
+    // once, or announcing one copy twice. Told before either is read.
+    static bool withinAMoment(quint32 earlierOwner, quint32 earlierTime, quint32 owner, quint32 serverTime);
 
 private:
     struct Read
@@ -41,9 +51,7 @@ private:
         quint64 id = 0;
         quint32 owner = 0;
         quint32 serverTime = 0;
-        size_t textHash = 0;
-        qsizetype textLength = -1; // -1: no text
-        qsizetype htmlLength = -1; // -1: no HTML
+        Content content;
     };
 
     QList<Read> m_recent; // the last few reads, any order

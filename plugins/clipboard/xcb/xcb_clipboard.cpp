@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "core/debug_log.h"
+#include "core/large_text.h"
 
 #include <QCoreApplication>
 
@@ -54,8 +55,8 @@ std::shared_ptr<XcbClipboard> XcbClipboard::connect(Limits limits)
         return nullptr;
     const quint8 firstEvent = xfixes->first_event;
     const bool throughXwayland = isXwayland(connection->raw());
-    qCInfo(lcPlatform) << (throughXwayland ? "the X server is Xwayland: the same text announced twice within 25 ms is one copy"
-                                           : "the X server is not Xwayland: every announcement is a copy");
+    qCInfo(lcPlatform) << (throughXwayland ? "the X server is Xwayland: its saved copy of a program that quit is no copy"
+                                           : "the X server is not Xwayland");
     return std::shared_ptr<XcbClipboard>(new XcbClipboard(std::move(connection), firstEvent, throughXwayland, limits));
 }
 
@@ -143,13 +144,24 @@ void XcbClipboard::onOwnerChanged(xcb_window_t owner, xcb_timestamp_t since)
         giveUpReads([&](const Read &read) { return read.ownership == dropped; });
     }
     const std::optional<Ownership> earlier = m_readable.isEmpty() ? std::nullopt : std::optional(m_readable.constLast());
+    const bool ours = owner == m_connection->window();
+    const bool replacedAtOnce = !ours && owner != XCB_NONE && earlier
+        && RepeatedAnnouncement::withinAMoment(earlier->owner, earlier->since, owner, since);
+    if (replacedAtOnce) {
+        // A program that replaces its copy at once has made one copy, the newer: toolkits answer
+        // every request with their newest content, so the earlier ownership would read as the
+        // newer text, and the two announcements would pass for a double copy.
+        m_readable.removeLast();
+        giveUpReads([&](const Read &read) { return read.ownership == earlier->id; });
+    }
     m_readable.append({++m_lastId, owner, since});
 
-    const bool ours = owner == m_connection->window();
     ClipboardChange change{m_lastId, clock().monotonicMicroseconds(),
                            ours ? ClipboardOrigin::Ours : ClipboardOrigin::Foreign,
                            ours ? QString() : m_identity.applicationOf(owner)};
-    if (m_throughXwayland && !ours && earlier && RepeatedAnnouncement::mayRepeat(earlier->owner, earlier->since, owner, since))
+    // Where the earlier announcement was read before the later one came, it stands for the
+    // copy, and the later one reads as its repeat when it holds the same text.
+    if (replacedAtOnce)
         change.mayRepeat = earlier->id;
     m_listeners.report(change);
 }
@@ -213,12 +225,20 @@ QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange
             co_return std::nullopt;
         co_return ClipboardSnapshot{};
     }
-    if (result.snapshot && m_throughXwayland) {
-        switch (m_repeats.classify(change, read.owner, read.since, *result.snapshot)) {
+    if (result.snapshot) {
+        const qsizetype units = result.snapshot->plainText ? result.snapshot->plainText->size() : 0;
+        auto compared = [snapshot = *result.snapshot] { return RepeatedAnnouncement::contentOf(snapshot); };
+        QCoro::Task<RepeatedAnnouncement::Content> hashing = workOnText(units, std::move(compared));
+        const RepeatedAnnouncement::Content content = co_await std::move(hashing);
+        switch (m_repeats.classify(change, read.owner, read.since, content)) {
         case RepeatedAnnouncement::Kind::Repeat:
             qCInfo(lcPlatform) << "the same content announced twice within a moment: taken as one copy";
             co_return std::nullopt;
         case RepeatedAnnouncement::Kind::SavedCopy:
+            // Mutter's alone; elsewhere a program that copies its text again without its HTML
+            // has made a copy.
+            if (!m_throughXwayland)
+                break;
             qCInfo(lcPlatform) << "the desktop offers its saved copy of a program that quit: not a copy";
             co_return std::nullopt;
         case RepeatedAnnouncement::Kind::Copy:
@@ -228,12 +248,16 @@ QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange
     co_return result.snapshot;
 }
 
-QCoro::Task<bool> XcbClipboard::writePlainText(QString text)
+QCoro::Task<bool> XcbClipboard::writePlainText(QString text, quint64 replacing)
 {
-    QByteArray utf8 = text.toUtf8();
-    text = QString(); // the encoded copy is the one kept
-    const bool owned = co_await m_owner.own(std::move(utf8));
-    co_return owned;
+    QByteArray utf8 = co_await encodeUtf8(std::move(text));
+    // The ownership is taken at the replaced one's own time: the server then keeps any copy
+    // made since, reported or not, and the write fails.
+    if (m_readable.isEmpty() || m_readable.constLast().id != replacing) {
+        qCInfo(lcPlatform) << "the clipboard changed before our text could replace it; not writing it";
+        co_return false;
+    }
+    co_return m_owner.own(std::move(utf8), m_readable.constLast().since);
 }
 
 void XcbClipboard::handOverToClipboardManager()

@@ -48,7 +48,7 @@ public:
     std::optional<QString> applicationIdentityProblem() const override;
 
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
-    QCoro::Task<bool> writePlainText(QString text) override;
+    QCoro::Task<bool> writePlainText(QString text, quint64 replacing) override;
 
     // Leaves what we own to a clipboard manager; the orderly quit calls it.
     void handOverToClipboardManager();
@@ -76,7 +76,7 @@ private:
 
     std::unique_ptr<XcbConnection> m_connection;
     quint8 m_xfixesFirstEvent;
-    bool m_throughXwayland; // only Xwayland announces one copy twice
+    bool m_throughXwayland; // only Mutter, through Xwayland, offers its saved copy of a program that quit
     Limits m_limits;
     XcbSelectionReader m_reader;
     XcbSelectionOwner m_owner;

@@ -114,7 +114,11 @@ void XcbConnection::internAtoms(const QList<QByteArray> &names)
 void XcbConnection::sync()
 {
     free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    // Events that came with the reply wait in xcb's queue, where the socket notifier cannot see them.
+    dispatchQueuedLater();
+}
+
+void XcbConnection::dispatchQueuedLater()
+{
     QMetaObject::invokeMethod(this, &XcbConnection::dispatchQueued, Qt::QueuedConnection);
 }
 

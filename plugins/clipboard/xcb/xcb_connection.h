@@ -109,6 +109,9 @@ public:
     bool broken() const { return m_broken; }
     // Returns once the server has handled every request sent so far.
     void sync();
+    // After waiting for a reply: the events that came with it wait in xcb's queue, where the
+    // socket notifier cannot see them, until a later turn of the loop hands them on.
+    void dispatchQueuedLater();
 
     // Ends every wait in `scope` now.
     void giveUp(WaitScope &scope);

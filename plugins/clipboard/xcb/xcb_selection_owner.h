@@ -5,7 +5,6 @@
 #include "xcb_connection.h"
 
 #include <QByteArray>
-#include <QCoro/QCoroTask>
 #include <QList>
 #include <QTimer>
 
@@ -22,9 +21,11 @@ class XcbSelectionOwner
 public:
     explicit XcbSelectionOwner(XcbConnection &connection);
 
-    // Takes CLIPBOARD with `text` (UTF-8) at a fresh server time and checks that the server
-    // made us the owner. False when another program's claim won.
-    QCoro::Task<bool> own(QByteArray text);
+    // Takes CLIPBOARD with `text` (UTF-8) at server time `since` and checks that the server
+    // made us the owner. The server ignores a claim older than the clipboard's last change, so
+    // with the time of the ownership being replaced, any copy made after it wins. False when
+    // another program's claim won.
+    bool own(QByteArray text, xcb_timestamp_t since);
     bool owns() const { return !m_text.isNull(); }
 
     // Handles the events that concern what we own; false for any other event.
@@ -58,7 +59,6 @@ private:
         QDeadlineTimer deadline;
     };
 
-    QCoro::Task<std::optional<xcb_timestamp_t>> serverTime();
     void answer(const xcb_selection_request_event_t &request);
     bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
     bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);

@@ -5,6 +5,7 @@
 #include "content_policy.h"
 #include "html_length.h"
 #include "text_only.h"
+#include "utf8_text.h"
 
 #include <algorithm>
 #include <span>
@@ -112,7 +113,12 @@ QCoro::Task<XcbSelectionReader::Result> XcbSelectionReader::read(xcb_timestamp_t
     const std::optional<TextType> textType
         = preferredTextType([&](const QByteArray &name) { return contains(targets, x.atom(name)); });
     if (textType) {
-        Fetched text = co_await fetch(x.atom(textType->name), ownershipTime, scope);
+        // UTF-8 is decoded piece by piece as it comes; X11's Latin-1 STRING whole.
+        Utf8Text utf8;
+        Sink decoding;
+        if (textType->encoding == TextEncoding::Utf8)
+            decoding = [&](QByteArrayView piece) { utf8.add(piece); };
+        Fetched text = co_await fetch(x.atom(textType->name), ownershipTime, scope, std::move(decoding));
         if (text.outcome == Fetched::Ended)
             co_return Result::ended();
         if (text.outcome == Fetched::Refused)
@@ -121,7 +127,12 @@ QCoro::Task<XcbSelectionReader::Result> XcbSelectionReader::read(xcb_timestamp_t
             qCInfo(lcPlatform) << "clipboard text is larger than" << m_sizeCap << "bytes; not reading it";
             co_return Result{snapshot, false};
         }
-        snapshot.plainText = decodeText(text.value, textType->encoding);
+        if (textType->encoding == TextEncoding::Utf8)
+            snapshot.plainText = co_await utf8.take();
+        else
+            snapshot.plainText = decodeText(text.value, textType->encoding);
+        if (scope.givenUp)
+            co_return Result::ended();
         if (!snapshot.plainText) {
             qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
             co_return Result{snapshot, false};
@@ -171,6 +182,12 @@ QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetch(xcb_atom_t ta
         x.raw(), xcb_get_property(x.raw(), 0, x.window(), property, XCB_GET_PROPERTY_TYPE_ANY, 0, units), nullptr));
     if (!reply)
         co_return Fetched::of(Fetched::Refused);
+    if (reply->type == XCB_NONE) {
+        // The owner said it had answered and wrote nothing: a failed read, not an empty value,
+        // or its double copy would empty the clipboard.
+        qCInfo(lcPlatform) << "the clipboard's owner announced an answer it never wrote";
+        co_return Fetched::of(Fetched::Refused);
+    }
     const auto *value = static_cast<const char *>(xcb_get_property_value(reply.get()));
     const int length = xcb_get_property_value_length(reply.get());
     if (reply->type == x.atom("INCR")) {

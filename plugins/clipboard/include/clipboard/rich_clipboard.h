@@ -30,9 +30,11 @@ public:
     // hands since: that report is superseded, and the newer change has a report of its own.
     virtual QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) = 0;
 
-    // Replaces the whole clipboard with one plain-text item. True when the write took effect:
-    // the clipboard holds the text, as far as the platform can tell.
-    virtual QCoro::Task<bool> writePlainText(QString text) = 0;
+    // Replaces the whole clipboard with one plain-text item, provided the clipboard still holds
+    // the ownership of the report `replacing` names: a copy made after the decision to write
+    // stays, and the write is given up. True when the write took effect: the clipboard holds
+    // the text, as far as the platform can tell.
+    virtual QCoro::Task<bool> writePlainText(QString text, quint64 replacing) = 0;
 };
 
 } // namespace fennory
