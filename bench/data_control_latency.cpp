@@ -363,7 +363,7 @@ static QCoro::Task<int> measure(int changes, int rounds)
         const std::optional<Copy> copy = co_await copyAndRead(owner, reports, *clipboard, text, "<b>" + text + "</b>");
         if (!copy)
             co_return failed("a completing copy was not reported or read");
-        const bool written = co_await clipboard->writePlainText(copy->text.trimmed());
+        const bool written = co_await clipboard->writePlainText(copy->text.trimmed(), reports.latest.id);
         if (!written)
             co_return failed("our write did not take the clipboard");
         toOwned.push_back((monotonicNs() - copy->setAt) / 1e6);
@@ -376,7 +376,7 @@ static QCoro::Task<int> measure(int changes, int rounds)
     std::optional<Copy> copy = co_await copyAndRead(owner, reports, *clipboard, big, big);
     if (!copy)
         co_return failed("the 16 MiB copy was not reported or read");
-    const bool written = co_await clipboard->writePlainText(std::move(copy->text));
+    const bool written = co_await clipboard->writePlainText(std::move(copy->text), reports.latest.id);
     if (!written)
         co_return failed("our 16 MiB write did not take the clipboard");
     const long long ownedAt = monotonicNs();

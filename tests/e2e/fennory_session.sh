@@ -241,13 +241,15 @@ case $scenario in
     ! grep -q 'Cleaning clipboard' "$log" || fail "a copy made once was cleaned"
     [ "$(examined "$log")" -eq 1 ] || fail "the replaced copy was examined as a copy"
     ;;
-  quick_copies_150ms)
-    # The same text copied twice 150 ms apart (a person's quick double copy) is a double copy.
+  quick_copies_5ms|quick_copies_12ms)
+    # One program copying the same text twice a few milliseconds apart (a macro key, xdotool
+    # key ctrl+c ctrl+c): a double copy, on an X server that never announces one copy twice.
     setting show_main_window=false
     start_fennory
-    own ' quick ' '<b>quick</b>' --repeat 2 --interval-ms 150 --stay
+    interval=${scenario#quick_copies_}
+    own ' macro ' '<b>macro</b>' --repeat 2 --interval-ms "${interval%ms}" --stay
     wait_until 10 plain_only || fail "the clipboard still offers: $(targets | tr '\n' ' ')"
-    [ "$(clipboard_text)" = quick ] || fail "clipboard holds [$(clipboard_text)]"
+    [ "$(clipboard_text)" = macro ] || fail "clipboard holds [$(clipboard_text)]"
     ;;
   copy_after_large_cleaning_0ms|copy_after_large_cleaning_20ms|copy_after_large_cleaning_50ms)
     # A copy made just after the cleaning of a 64 MiB double copy began is what the clipboard
@@ -264,10 +266,15 @@ case $scenario in
       wait_until 60 examined_more_than "$log" 0 || fail "the first large copy was not examined"
       copy_with_owner "$bin/$clipboard_owner" '' '<b>large</b>' --fill $((64 << 20))
     fi
-    wait_until 60 grep -q 'Cleaning clipboard' "$log" || fail "the large double copy was not cleaned"
+    # Looked for without pausing, then the copy made while Fennory stands still: as if its
+    # trimming and encoding took that long on a loaded machine.
+    deadline=$((SECONDS + 60))
+    until grep -q 'Cleaning clipboard' "$log"; do ((SECONDS < deadline)) || fail "the large double copy was not cleaned"; done
     sleep "$(printf '0.%03d' "$delay")"
+    kill -STOP "$fennory"
     seen=$(examined "$log")
     copy ' newer ' '<b>newer</b>'
+    kill -CONT "$fennory"
     wait_until 30 grep -q -e 'did not take effect' -e 'Clipboard just cleaned' "$log" || fail "the cleaning did not end"
     wait_until 30 examined_more_than "$log" "$seen" || fail "the newer copy was not examined"
     sleep 1

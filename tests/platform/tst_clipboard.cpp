@@ -410,13 +410,16 @@ private Q_SLOTS:
         // A toolkit replacing its copy at once answers every request with its newest text.
         QTest::newRow("1 ms apart, another text") << 1 << QStringLiteral("newer") << true;
         QTest::newRow("2 ms apart, another text") << 2 << QStringLiteral("newer") << true;
-        QTest::newRow("12 ms apart, the same text") << 12 << QString() << true;
+        // A key macro: each a copy of its own.
+        QTest::newRow("5 ms apart, the same text") << 5 << QString() << false;
+        QTest::newRow("12 ms apart, the same text") << 12 << QString() << false;
         QTest::newRow("100 ms apart, the same text") << 100 << QString() << false;
     }
 
     // One program takes the clipboard twice while this process is busy: both reports are
-    // handled in the same moment afterwards. Within a moment by the server's clock the two are
-    // one copy, the newer, whose read alone stands; further apart each is a copy of its own.
+    // handled in the same moment afterwards. Within a moment by the server's clock (4 ms on an X
+    // server that is no Xwayland) the two are one copy, the newer, whose read alone stands;
+    // further apart each is a copy of its own.
     void quickCopiesOfOneProgram()
     {
         QFETCH(int, intervalMs);

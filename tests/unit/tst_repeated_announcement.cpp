@@ -63,7 +63,7 @@ private slots:
         QFETCH(Report, first);
         QFETCH(Report, second);
         QFETCH(bool, repeat);
-        RepeatedAnnouncement repeats;
+        RepeatedAnnouncement repeats(25);
         QCOMPARE(classify(repeats, first), Kind::Copy);
         QCOMPARE(classify(repeats, second) == Kind::Repeat, repeat);
     }
@@ -96,7 +96,7 @@ private slots:
         QFETCH(Report, copy);
         QFETCH(Report, next);
         QFETCH(Kind, kind);
-        RepeatedAnnouncement announcements;
+        RepeatedAnnouncement announcements(25);
         QCOMPARE(classify(announcements, copy), Kind::Copy);
         QCOMPARE(classify(announcements, next), kind);
     }
@@ -105,7 +105,7 @@ private slots:
     // handled in the same microsecond after a stall, are two copies.
     void handlingTimeDoesNotDecide()
     {
-        RepeatedAnnouncement repeats;
+        RepeatedAnnouncement repeats(25);
         const ClipboardSnapshot text{QStringLiteral("text"), 20};
         const RepeatedAnnouncement::Content content = RepeatedAnnouncement::contentOf(text);
         QCOMPARE(repeats.classify({1, 5'000'000, ClipboardOrigin::Foreign}, 7, 1000, content), Kind::Copy);
@@ -116,7 +116,7 @@ private slots:
     {
         // Mutter's pair for a re-copy 4 s after the first copy, then a person's quick second
         // copy: three reports, two copies.
-        RepeatedAnnouncement repeats;
+        RepeatedAnnouncement repeats(25);
         const Report reports[] = {{1, 0, "text"}, {2, 4000, "text"}, {3, 4000, "text"}, {4, 4200, "text"}};
         QList<Kind> seen;
         for (const Report &report : reports)

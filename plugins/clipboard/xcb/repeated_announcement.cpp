@@ -5,18 +5,13 @@
 
 namespace fennory {
 
-// The widest gap, in server milliseconds, between the two announcements of one copy: Mutter's
-// pair was measured under 1 ms apart on an idle machine and up to 22 ms apart on a loaded one,
-// where Mutter is late between its two requests. A person's quickest double copy, the key held
-// down, is about 30 ms apart.
-static constexpr quint32 kRepeatWindowMs = 25;
 // How soon after the copy Mutter offers its saved text when the program quits: 215 ms measured
 // on a loaded machine.
 static constexpr quint32 kSavedCopyWindowMs = 1000;
 
-bool RepeatedAnnouncement::withinAMoment(quint32 earlierOwner, quint32 earlierTime, quint32 owner, quint32 serverTime)
+bool RepeatedAnnouncement::withinAMoment(quint32 earlierOwner, quint32 earlierTime, quint32 owner, quint32 serverTime) const
 {
-    return owner == earlierOwner && quint32(serverTime - earlierTime) <= kRepeatWindowMs;
+    return owner == earlierOwner && quint32(serverTime - earlierTime) <= m_momentMs;
 }
 
 RepeatedAnnouncement::Content RepeatedAnnouncement::contentOf(const ClipboardSnapshot &snapshot)
@@ -35,7 +30,7 @@ RepeatedAnnouncement::Kind RepeatedAnnouncement::classify(const ClipboardChange 
         const bool neighbours = earlier.id + 1 == read.id || read.id + 1 == earlier.id;
         // Unsigned differences: the server's clock wraps after 49.7 days.
         const quint32 after = read.serverTime - earlier.serverTime;
-        const bool close = after <= kRepeatWindowMs || quint32(earlier.serverTime - read.serverTime) <= kRepeatWindowMs;
+        const bool close = after <= m_momentMs || quint32(earlier.serverTime - read.serverTime) <= m_momentMs;
         const bool sameText = earlier.content.textHash == read.content.textHash
             && earlier.content.textLength == read.content.textLength;
         // The HTML is not compared: of Mutter's pair, the saved copy may still be read as the text alone.

@@ -24,6 +24,13 @@ namespace fennory {
 class RepeatedAnnouncement
 {
 public:
+    // `momentMs`: the widest gap, in server milliseconds, between two ownerships of one window
+    // that make one copy.
+    explicit RepeatedAnnouncement(quint32 momentMs)
+        : m_momentMs(momentMs)
+    {
+    }
+
     enum class Kind { Copy, Repeat, SavedCopy };
 
     // What is compared of a read's content: the hash is taken once per read, and kept.
@@ -43,7 +50,7 @@ public:
     // Whether an ownership by `owner` at server time `serverTime` follows the one before it, by
     // `earlierOwner` at `earlierTime`, within a moment: one window replacing its own copy at
     // once, or announcing one copy twice. Told before either is read.
-    static bool withinAMoment(quint32 earlierOwner, quint32 earlierTime, quint32 owner, quint32 serverTime);
+    bool withinAMoment(quint32 earlierOwner, quint32 earlierTime, quint32 owner, quint32 serverTime) const;
 
 private:
     struct Read
@@ -54,6 +61,7 @@ private:
         Content content;
     };
 
+    quint32 m_momentMs;
     QList<Read> m_recent; // the last few reads, any order
 };
 

@@ -12,6 +12,15 @@
 
 namespace fennory {
 
+// The widest gap, by the X server's clock, between two ownerships of one window that make one
+// copy. Mutter announces one copy twice, measured under 1 ms apart on an idle machine and up to
+// 22 ms apart on a loaded one, where Mutter is late between its two requests. Elsewhere a
+// program that replaces its copy at once does so within a millisecond or two, while a key macro
+// copies 5 ms apart and more, and a person's quickest double copy, the key held down, is about
+// 30 ms apart.
+static constexpr quint32 kMomentThroughXwaylandMs = 25;
+static constexpr quint32 kMomentMs = 4;
+
 // Xwayland names its RandR outputs XWAYLAND0, XWAYLAND1 and so on; no other X server does. (Its
 // own XWAYLAND extension came later than Debian 12's Xwayland.)
 static bool isXwayland(xcb_connection_t *connection)
@@ -55,8 +64,8 @@ std::shared_ptr<XcbClipboard> XcbClipboard::connect(Limits limits)
         return nullptr;
     const quint8 firstEvent = xfixes->first_event;
     const bool throughXwayland = isXwayland(connection->raw());
-    qCInfo(lcPlatform) << (throughXwayland ? "the X server is Xwayland: its saved copy of a program that quit is no copy"
-                                           : "the X server is not Xwayland");
+    qCInfo(lcPlatform) << (throughXwayland ? "the X server is Xwayland: the same text announced twice within 25 ms is one copy"
+                                           : "the X server is not Xwayland: one window's copies within 4 ms are one copy");
     return std::shared_ptr<XcbClipboard>(new XcbClipboard(std::move(connection), firstEvent, throughXwayland, limits));
 }
 
@@ -69,6 +78,7 @@ XcbClipboard::XcbClipboard(std::unique_ptr<XcbConnection> connection, quint8 xfi
     , m_reader(*m_connection, limits.sizeCap)
     , m_owner(*m_connection)
     , m_identity(m_connection->raw())
+    , m_repeats(throughXwayland ? kMomentThroughXwaylandMs : kMomentMs)
 {
     m_connection->onEvent = [this](const xcb_generic_event_t &event) { onEvent(event); };
     if (QCoreApplication::instance()) {
@@ -146,7 +156,7 @@ void XcbClipboard::onOwnerChanged(xcb_window_t owner, xcb_timestamp_t since)
     const std::optional<Ownership> earlier = m_readable.isEmpty() ? std::nullopt : std::optional(m_readable.constLast());
     const bool ours = owner == m_connection->window();
     const bool replacedAtOnce = !ours && owner != XCB_NONE && earlier
-        && RepeatedAnnouncement::withinAMoment(earlier->owner, earlier->since, owner, since);
+        && m_repeats.withinAMoment(earlier->owner, earlier->since, owner, since);
     if (replacedAtOnce) {
         // A program that replaces its copy at once has made one copy, the newer: toolkits answer
         // every request with their newest content, so the earlier ownership would read as the
