@@ -748,6 +748,28 @@ private Q_SLOTS:
         QCOMPARE(external.read(QStringLiteral("UTF8_STRING")), QByteArray("theirs"));
     }
 
+    // The backend destroyed while a read of a program that never answers waits: the read ends
+    // as superseded at once, and its deadline passing later touches nothing that is gone.
+    void destroyedWhileAReadWaits()
+    {
+        XcbClipboard::Limits limits;
+        limits.readDeadline = std::chrono::milliseconds(300);
+        std::unique_ptr<Watched> watched = watchX11(limits);
+        QVERIFY(watched);
+        ExternalClipboard external;
+        QVERIFY(external.own(QStringLiteral("never sent"), QString(), {QStringLiteral("--hang")}));
+        const std::optional<ClipboardChange> change = watched->nextChange();
+        QVERIFY(change);
+        std::optional<std::optional<ClipboardSnapshot>> result;
+        QCoro::connect(watched->clipboard->read(*change), this, [&](std::optional<ClipboardSnapshot> read) { result = read; });
+        QTest::qWait(50);
+        QVERIFY2(!result, "the hung owner's read ended before the backend went");
+        watched.reset();
+        QVERIFY(result);
+        QVERIFY2(!*result, "a read given up by the backend's end read as content");
+        QTest::qWait(600);
+    }
+
     void mouseSelectionIsNeverReported_data()
     {
         QTest::addColumn<QString>("backend");

@@ -332,6 +332,29 @@ private slots:
         QCOMPARE(watched->read(last)->plainText, QStringLiteral("theirs"));
     }
 
+    // The backend destroyed while a read of a program that never answers waits: the read ends
+    // as superseded at once, and nothing of the backend is touched after it went.
+    void destroyedWhileAReadWaits()
+    {
+        DataControlClipboard::Limits limits;
+        limits.readDeadline = std::chrono::milliseconds(300);
+        auto watched = watch(limits);
+        QVERIFY(watched);
+        OtherPrograms others;
+        QVERIFY(others.own({"--text", others.file("never sent"), "--hang"}));
+        const auto change = watched->nextChange();
+        QVERIFY(change);
+        std::optional<ClipboardSnapshot> result;
+        bool done = false;
+        QCoro::Task<> reading = readInto(*watched->clipboard, *change, result, done);
+        QTest::qWait(50);
+        QVERIFY2(!done, "the hung owner's read ended before the backend went");
+        watched.reset();
+        QTRY_VERIFY(done);
+        QVERIFY2(!result, "a read given up by the backend's end read as content");
+        QTest::qWait(600);
+    }
+
     void primarySelectionIsIgnored()
     {
         auto watched = watch();

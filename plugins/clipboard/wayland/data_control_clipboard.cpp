@@ -97,6 +97,11 @@ DataControlClipboard::DataControlClipboard(std::unique_ptr<WaylandConnection> co
 
 DataControlClipboard::~DataControlClipboard()
 {
+    // Every read in flight ends now, while what it touches on its way out is still here (a
+    // queued give-up would resume it after we are gone).
+    const QList<Read> reads = m_reads;
+    for (const Read &read : reads)
+        read.reader->giveUp();
     detach();
 }
 
@@ -321,7 +326,11 @@ QCoro::Task<PipeReader::Outcome> DataControlClipboard::fetch(std::shared_ptr<Own
 
     PipeReader reader(readEnd, deadline, m_limits.sizeCap, std::move(sink));
     m_reads.append(Read{ownership->id, ownership->mimeTypes, &reader});
+    const QPointer<DataControlClipboard> self(this);
     PipeReader::Outcome outcome = co_await reader.finished();
+    // Resumed on a later turn, after the clipboard may have gone (it gives up every read first).
+    if (!self)
+        co_return PipeReader::Outcome::GivenUp;
     m_reads.removeIf([&](const Read &read) { return read.reader == &reader; });
     // A request that reached the compositor after a newer selection had replaced the offer is
     // closed unanswered, which reads like an empty value: it says nothing about the copy.
@@ -336,6 +345,8 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
         co_return std::nullopt;
     // Held for the whole read: a newer ownership may come meanwhile.
     const std::shared_ptr<Ownership> ownership = m_current;
+    // Every wait below may outlast the clipboard: a read it gave up resumes to nothing.
+    const QPointer<DataControlClipboard> self(this);
     if (ownership->origin == ClipboardOrigin::Ours)
         co_return ClipboardSnapshot{QString::fromUtf8(ownership->ourText), std::nullopt, true};
     ClipboardSnapshot snapshot;
@@ -367,6 +378,8 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
         QByteArray marker;
         const auto outcome = co_await fetch(ownership, kPasswordManagerHint, deadline,
                                             [&](QByteArrayView piece) { marker.append(piece.first(std::min<qsizetype>(piece.size(), 64))); });
+        if (!self)
+            co_return std::nullopt;
         if (outcome != PipeReader::Outcome::Complete)
             co_return leftAlone(outcome, "password hint");
         if (isSecretHint(marker)) {
@@ -386,12 +399,17 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
             else
                 latin1.append(piece);
         });
+        if (!self)
+            co_return std::nullopt;
         if (outcome != PipeReader::Outcome::Complete)
             co_return leftAlone(outcome, "text");
-        if (textType->encoding == TextEncoding::Utf8)
+        if (textType->encoding == TextEncoding::Utf8) {
             snapshot.plainText = co_await utf8.take();
-        else
+            if (!self)
+                co_return std::nullopt;
+        } else {
             snapshot.plainText = decodeText(latin1, textType->encoding);
+        }
         if (!snapshot.plainText) {
             qCInfo(lcPlatform) << "clipboard text is not valid UTF-8; leaving it alone";
             co_return snapshot;
@@ -402,6 +420,8 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
     if (types.contains(kHtmlType) && ownership->offer) {
         HtmlLengthCounter counter;
         const auto outcome = co_await fetch(ownership, kHtmlType, deadline, [&](QByteArrayView piece) { counter.add(piece); });
+        if (!self)
+            co_return std::nullopt;
         if (outcome == PipeReader::Outcome::GivenUp)
             co_return std::nullopt;
         // The text stands on its own; without its HTML only the logged length suffers.
@@ -429,8 +449,9 @@ void WriteConfirmation::settle(bool outcome)
 
 QCoro::Task<bool> DataControlClipboard::writePlainText(QString text, quint64 replacing)
 {
+    const QPointer<DataControlClipboard> self(this);
     QByteArray utf8 = co_await encodeUtf8(std::move(text));
-    if (!m_connection || m_connection->broken())
+    if (!self || !m_connection || m_connection->broken())
         co_return false;
     // Checked last before the request, with what the compositor has sent meanwhile handled: a
     // copy made since the decision is what the clipboard should hold. (A large text's encoding

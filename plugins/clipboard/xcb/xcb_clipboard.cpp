@@ -6,6 +6,7 @@
 #include "core/large_text.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <xcb/randr.h>
 #include <xcb/xfixes.h>
@@ -87,7 +88,12 @@ XcbClipboard::XcbClipboard(std::unique_ptr<XcbConnection> connection, quint8 xfi
     }
 }
 
-XcbClipboard::~XcbClipboard() = default;
+XcbClipboard::~XcbClipboard()
+{
+    // Every read in flight ends now, while what it touches on its way out is still here; one
+    // waiting on a worker thread finds itself given up when it resumes.
+    giveUpReads([](const Read &) { return true; });
+}
 
 void XcbClipboard::addListener(ClipboardListener *listener)
 {
@@ -215,7 +221,10 @@ QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange
     }
     WaitScope scope{QDeadlineTimer(m_limits.readDeadline)};
     m_reads.append({read.id, &scope});
+    const QPointer<XcbClipboard> self(this);
     XcbSelectionReader::Result result = co_await m_reader.read(read.since, scope);
+    if (!self)
+        co_return std::nullopt;
     m_reads.removeIf([&](const Read &inFlight) { return inFlight.scope == &scope; });
     if (!result.snapshot && !scope.givenUp) {
         qCInfo(lcPlatform) << "the clipboard's owner did not answer within" << m_limits.readDeadline.count() << "ms";
@@ -240,6 +249,8 @@ QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange
         auto compared = [snapshot = *result.snapshot] { return RepeatedAnnouncement::contentOf(snapshot); };
         QCoro::Task<RepeatedAnnouncement::Content> hashing = workOnText(units, std::move(compared));
         const RepeatedAnnouncement::Content content = co_await std::move(hashing);
+        if (!self)
+            co_return std::nullopt;
         switch (m_repeats.classify(change, read.owner, read.since, content)) {
         case RepeatedAnnouncement::Kind::Repeat:
             qCInfo(lcPlatform) << "the same content announced twice within a moment: taken as one copy";
@@ -260,7 +271,10 @@ QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange
 
 QCoro::Task<bool> XcbClipboard::writePlainText(QString text, quint64 replacing)
 {
+    const QPointer<XcbClipboard> self(this);
     QByteArray utf8 = co_await encodeUtf8(std::move(text));
+    if (!self)
+        co_return false;
     // The ownership is taken at the replaced one's own time: the server then keeps any copy
     // made since, reported or not, and the write fails.
     if (m_readable.isEmpty() || m_readable.constLast().id != replacing) {

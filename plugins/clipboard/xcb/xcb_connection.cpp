@@ -82,8 +82,13 @@ XcbConnection::XcbConnection(xcb_connection_t *connection)
 
 XcbConnection::~XcbConnection()
 {
-    while (!m_waits.isEmpty())
-        m_waits.takeFirst()->m_handle = nullptr;
+    // Whoever waits should have ended its waits by now (the clipboard gives up its reads); one
+    // left over is never resumed, and its deadline must not fire on a connection that is gone.
+    while (!m_waits.isEmpty()) {
+        EventWait *wait = m_waits.takeFirst();
+        wait->m_deadline.stop();
+        wait->m_handle = nullptr;
+    }
     xcb_disconnect(m_connection);
 }
 
