@@ -18,7 +18,7 @@ void styleMainWindow(QWidget *window)
     mac::styleMainWindow(window);
 }
 
-void lastWindowClosed()
+void mainWindowHidden()
 {
     mac::becomeAccessory();
 }

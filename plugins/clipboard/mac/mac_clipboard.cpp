@@ -53,8 +53,25 @@ QCoro::Task<> MacClipboard::start()
         m_seenCount = m_pasteboard->changeCount();
         setPace(Pace::idle);
         qCInfo(lcPlatform) << "watching the pasteboard's change count";
+        if (const std::optional<QString> problem = accessProblem())
+            qCWarning(lcPlatform).noquote() << "pasteboard access:" << *problem;
     }
     co_return;
+}
+
+std::optional<QString> MacClipboard::accessProblem() const
+{
+    switch (m_pasteboard->access()) {
+    case PasteboardAccess::allowed:
+        return std::nullopt;
+    case PasteboardAccess::asks:
+        return QStringLiteral("macOS asks you before Fennory may read each copy. To let it clean without asking, "
+                              "allow Fennory to paste from other apps in System Settings, Privacy & Security.");
+    case PasteboardAccess::denied:
+        return QStringLiteral("macOS does not let Fennory read what you copy, so nothing is cleaned. Allow Fennory "
+                              "to paste from other apps in System Settings, Privacy & Security.");
+    }
+    return std::nullopt;
 }
 
 QCoro::Task<> MacClipboard::stop()
