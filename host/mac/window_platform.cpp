@@ -3,6 +3,8 @@
 
 #include "mac/main_app_window_mac.h"
 
+#include <QWidget>
+
 bool compositorRuns()
 {
     return true;
@@ -15,6 +17,12 @@ bool windowKeepsToolBar()
 
 void styleMainWindow(QWidget *window)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+    // Qt's own words for the content under a transparent title bar, which it then keeps
+    // through full screen; the style mask set below covers the Qt versions before them.
+    window->setWindowFlag(Qt::ExpandedClientAreaHint);
+    window->setWindowFlag(Qt::NoTitleBarBackgroundHint);
+#endif
     mac::styleMainWindow(window);
 }
 

@@ -57,6 +57,10 @@ enum : NSInteger {
 - (void)setStyleMask:(NSWindowStyleMask)styleMask;
 @end
 
+// Posted when the window has entered or left full screen [10.7].
+APPKIT_EXPORT NSNotificationName const NSWindowDidEnterFullScreenNotification;
+APPKIT_EXPORT NSNotificationName const NSWindowDidExitFullScreenNotification;
+
 @interface NSApplication (AppleSinceGNUstep)
 // Regular (Dock and menu bar), accessory (neither) or prohibited; YES when it took [10.6].
 - (BOOL)setActivationPolicy:(NSApplicationActivationPolicy)activationPolicy;
