@@ -57,6 +57,14 @@ enum : NSInteger {
 - (void)setStyleMask:(NSWindowStyleMask)styleMask;
 @end
 
+// The window delegate's answer for the presentation of its full-screen space [10.7]. Apple's
+// is an optional method of NSWindowDelegate; a protocol cannot be reopened, so it is declared
+// here on NSObject, which gives its selector a declaration all the same.
+@interface NSObject (AppleWindowDelegateSinceGNUstep)
+- (NSApplicationPresentationOptions)window:(NSWindow *)window
+      willUseFullScreenPresentationOptions:(NSApplicationPresentationOptions)proposedOptions;
+@end
+
 // Posted when the window has entered or left full screen [10.7].
 APPKIT_EXPORT NSNotificationName const NSWindowDidEnterFullScreenNotification;
 APPKIT_EXPORT NSNotificationName const NSWindowDidExitFullScreenNotification;
