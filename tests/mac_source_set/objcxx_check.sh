@@ -11,6 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source=$1
 shift
+[ -d /usr/include/GNUstep/AppKit ] || { echo "objcxx_check: GNUstep's headers are missing (libgnustep-gui-dev)" >&2; exit 1; }
 exec clang++ -fsyntax-only -x objective-c++ -std=c++20 -fobjc-arc -fblocks -fobjc-runtime=gnustep-2.0 \
   -fobjc-exceptions -Wall -Wextra -Wundeclared-selector -Werror -Wno-unused-parameter \
   -DGNUSTEP -DGNUSTEP_BASE_LIBRARY=1 -DGNU_GUI_LIBRARY=1 -D_NATIVE_OBJC_EXCEPTIONS \
