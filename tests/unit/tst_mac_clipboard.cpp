@@ -367,9 +367,8 @@ private Q_SLOTS:
         QTest::addColumn<PasteboardAccess>("access");
         QTest::addColumn<QString>("explanation"); // empty: nothing to explain
         QTest::newRow("allowed") << PasteboardAccess::allowed << QString();
-        QTest::newRow("asks") << PasteboardAccess::asks << QStringLiteral("macOS asks you before Fennory may read each copy");
-        QTest::newRow("denied") << PasteboardAccess::denied
-                                << QStringLiteral("macOS does not let Fennory read what you copy");
+        QTest::newRow("asks") << PasteboardAccess::asks << QStringLiteral("the system asks you before each read");
+        QTest::newRow("denied") << PasteboardAccess::denied << QStringLiteral("the system refuses Fennory every read");
     }
 
     void accessTheSystemLimitsIsExplained()
@@ -388,7 +387,7 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(problem && problem->startsWith(explanation));
-        QVERIFY(problem->contains(QStringLiteral("System Settings, Privacy & Security")));
+        QVERIFY(problem->contains(QStringLiteral("paste from other apps (System Settings, Privacy & Security)")));
         QCOMPARE(logged.size(), 1);
         QVERIFY(logged.at(0).contains(*problem));
         // Watching goes on: the user may allow it at any time.

@@ -65,11 +65,11 @@ std::optional<QString> MacClipboard::accessProblem() const
     case PasteboardAccess::allowed:
         return std::nullopt;
     case PasteboardAccess::asks:
-        return QStringLiteral("macOS asks you before Fennory may read each copy. To let it clean without asking, "
-                              "allow Fennory to paste from other apps in System Settings, Privacy & Security.");
+        return QStringLiteral("the system asks you before each read of a copy until Fennory may paste from other "
+                              "apps (System Settings, Privacy & Security)");
     case PasteboardAccess::denied:
-        return QStringLiteral("macOS does not let Fennory read what you copy, so nothing is cleaned. Allow Fennory "
-                              "to paste from other apps in System Settings, Privacy & Security.");
+        return QStringLiteral("the system refuses Fennory every read of a copy until it may paste from other apps "
+                              "(System Settings, Privacy & Security)");
     }
     return std::nullopt;
 }
