@@ -1,6 +1,12 @@
 # SPDX-License-Identifier: MIT
 # fennory_macos_bundle(TARGET): makes TARGET the application bundle, its Info.plist filled in from
-# the program's identity (cmake/build_info.cmake).
+# the program's identity (cmake/build_info.cmake), signed after every build.
+#
+# The signature is ad hoc (codesign's identity "-"): the notification centre grants nothing to
+# an unsigned bundle, and the linker's own ad-hoc signature covers the program but not the
+# bundle around it (its Info.plist and resources). A build for other people's Macs is signed
+# anew with a Developer ID once Qt is inside it (README). The bundle has no entitlements: it
+# runs outside the App Sandbox, where launchd reads the launch agent it writes for start at login.
 #
 # The oldest macOS the bundle claims is the deployment target (10.15 unless set), or the one Qt's
 # own libraries were built for when that is newer: Homebrew's Qt needs a recent macOS, and a
@@ -23,4 +29,9 @@ function(fennory_macos_bundle target)
   set_target_properties(${target} PROPERTIES
     MACOSX_BUNDLE ON
     MACOSX_BUNDLE_INFO_PLIST ${plist})
+
+  find_program(CODESIGN codesign REQUIRED)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CODESIGN} --force --sign - $<TARGET_BUNDLE_DIR:${target}>
+    VERBATIM)
 endfunction()

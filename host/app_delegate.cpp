@@ -3,7 +3,6 @@
 
 #include "application_reopen.h"
 #include "main_app_window.h"
-#include "window_platform.h"
 
 #include "application_exit/application_exit.h"
 #include "bring_to_front.h"
@@ -18,7 +17,6 @@ AppDelegate::AppDelegate(QObject *parent)
     : QObject(parent)
 {
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    connect(qApp, &QGuiApplication::lastWindowClosed, this, [] { lastWindowClosed(); });
     onApplicationReopen(this, [this] { reopen(); });
 }
 

@@ -79,9 +79,15 @@ void MainAppWindow::afterOrdering()
 
 void MainAppWindow::setVisible(bool visible)
 {
+    const bool wasVisible = isVisible();
     QWidget::setVisible(visible);
-    if (!visible)
+    if (!visible) {
+        // Qt says lastWindowClosed only after a close, never after a hide such as the status-bar
+        // menu's; both take the window off the screen.
+        if (wasVisible)
+            mainWindowHidden();
         return;
+    }
     afterOrdering();
     // Unless the hidden-at-launch check has just taken it away again.
     if (isVisible())

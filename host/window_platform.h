@@ -19,9 +19,9 @@ bool windowKeepsToolBar();
 // and unified toolbar on macOS.
 void styleMainWindow(QWidget *window);
 
-// The application's last window has closed: on macOS it leaves the Dock and the application
-// switcher, keeping its status-bar item.
-void lastWindowClosed();
+// The main window has left the screen, hidden or closed: on macOS the application leaves the
+// Dock and the application switcher, keeping its status-bar item.
+void mainWindowHidden();
 
 // The main window is shown: on macOS the application comes back to the Dock, the application
 // switcher and the menu bar while it is there.

@@ -64,7 +64,7 @@ void styleMainWindow(QWidget *)
 }
 
 // The status-bar item stays; there is no Dock to leave.
-void lastWindowClosed()
+void mainWindowHidden()
 {
 }
 

@@ -41,6 +41,34 @@ static void addVibrancy(NSWindow *window)
     [content.superview addSubview:effect positioned:NSWindowBelow relativeTo:content];
 }
 
+// The hidden title over a transparent title bar, with the content running under it.
+static void applyTitleBar(NSWindow *window)
+{
+    window.titleVisibility = NSWindowTitleHidden;
+    window.titlebarAppearsTransparent = YES;
+    window.styleMask |= NSWindowStyleMaskFullSizeContentView;
+}
+
+// Qt sets the window's style mask afresh when it enters or leaves full screen (Qt 6.9 and
+// later), which takes the content out from under the title bar. It is set again after each,
+// on a later turn than Qt's own handling of the same notification, which may come after ours.
+static void keepTitleBarThroughFullScreen(NSWindow *window)
+{
+    __weak NSWindow *weakWindow = window;
+    for (NSString *name in @[NSWindowDidEnterFullScreenNotification, NSWindowDidExitFullScreenNotification]) {
+        [[NSNotificationCenter defaultCenter] addObserverForName:name
+                                                          object:window
+                                                           queue:NSOperationQueue.mainQueue
+                                                      usingBlock:^(NSNotification *notification) {
+                                                          (void)notification;
+                                                          [NSOperationQueue.mainQueue addOperationWithBlock:^{
+                                                              if (NSWindow *styled = weakWindow)
+                                                                  applyTitleBar(styled);
+                                                          }];
+                                                      }];
+    }
+}
+
 void styleMainWindow(QWidget *window)
 {
     // WId is an integer: ARC takes an object pointer from it only through a bridge.
@@ -48,9 +76,8 @@ void styleMainWindow(QWidget *window)
     NSWindow *nsWindow = view.window;
     if (!nsWindow)
         return;
-    nsWindow.titleVisibility = NSWindowTitleHidden;
-    nsWindow.titlebarAppearsTransparent = YES;
-    nsWindow.styleMask |= NSWindowStyleMaskFullSizeContentView;
+    applyTitleBar(nsWindow);
+    keepTitleBarThroughFullScreen(nsWindow);
     nsWindow.movableByWindowBackground = YES;
     nsWindow.toolbar = [[NSToolbar alloc] initWithIdentifier:@"org.fennory.Fennory.main"];
     if (@available(macOS 11.0, *))
@@ -68,8 +95,15 @@ void becomeRegular()
 {
     [NSApp setActivationPolicy:NSApplicationActivationPolicyRegular];
     // An accessory application's window opens behind the frontmost application's; Qt makes it
-    // the key window but does not activate the application.
-    // (Deprecated from macOS 14 for -activate, which older SDKs lack; it still activates.)
+    // the key window but does not activate the application. From macOS 14 activation is a
+    // request, and activateIgnoringOtherApps: no longer brings the window forward; SDKs before
+    // 14 have no -activate.
+#if __MAC_OS_X_VERSION_MAX_ALLOWED >= 140000
+    if (@available(macOS 14.0, *)) {
+        [NSApp activate];
+        return;
+    }
+#endif
     [NSApp activateIgnoringOtherApps:YES];
 }
 

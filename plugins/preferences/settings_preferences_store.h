@@ -32,6 +32,7 @@ public:
     ~SettingsPreferencesStore() override;
 
     QString path() const { return m_path; }
+    QSettings::Format format() const { return m_format; }
 
     QCoro::Task<> load() override;
     QCoro::Task<std::optional<bool>> readBool(QString key) override;

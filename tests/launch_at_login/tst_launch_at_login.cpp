@@ -397,7 +397,7 @@ private slots:
     void factoryPicksThisPlatformsBackend()
     {
         const auto launch = createLaunchAtLogin();
-#ifdef Q_OS_MACOS
+#ifdef FENNORY_MAC_CONFIGURATION
         QVERIFY(dynamic_cast<LaunchAgentPlist *>(launch.get()));
 #else
         QVERIFY(dynamic_cast<XdgAutostart *>(launch.get()));

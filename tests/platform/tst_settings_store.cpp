@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The preferences store on real files in a temporary XDG_CONFIG_HOME.
+// The preferences store on real files in a temporary XDG_CONFIG_HOME, and the native store in a
+// user defaults domain of its own, removed afterwards.
+#include "build_info.h"
 #include "core/xdg_paths.h"
 #include "settings_preferences_store.h"
 #include "support/log_capture.h"
@@ -7,6 +9,9 @@
 
 #include <QDir>
 #include <QLocalServer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -19,9 +24,11 @@ class TestSettingsStore : public QObject
 
     QString m_path;
 
+    // An INI file on every platform: the Mac's native store for the current user is the user's
+    // own defaults, which no test may touch.
     std::shared_ptr<SettingsPreferencesStore> openStore()
     {
-        auto store = SettingsPreferencesStore::forCurrentUser();
+        auto store = std::make_shared<SettingsPreferencesStore>(m_path, QSettings::IniFormat);
         runTask(store->load());
         return store;
     }
@@ -46,10 +53,18 @@ private Q_SLOTS:
         m_path = configHome() + QStringLiteral("/fennory/settings.ini");
     }
 
-    void livesInTheUsersConfigFolder()
+    void currentUsersStoreIsThePlatformsOwn()
     {
+        const auto store = SettingsPreferencesStore::forCurrentUser();
+#ifdef FENNORY_MAC_CONFIGURATION
+        // The user defaults of the bundle's own domain.
+        QCOMPARE(store->path(), QStringLiteral(FENNORY_APP_ID));
+        QCOMPARE(store->format(), QSettings::NativeFormat);
+#else
         QVERIFY(configHome().startsWith(qEnvironmentVariable("FENNORY_TEST_ROOT")));
-        QCOMPARE(SettingsPreferencesStore::forCurrentUser()->path(), m_path);
+        QCOMPARE(store->path(), m_path);
+        QCOMPARE(store->format(), QSettings::IniFormat);
+#endif
     }
 
     void freshStoreHasNoValues()
@@ -75,16 +90,41 @@ private Q_SLOTS:
         QCOMPARE(runTask(store->readInt(QStringLiteral("total_chars"))), std::optional<qint64>(std::numeric_limits<qint64>::max()));
     }
 
-    void nativeStoreIsNamedByTheApplicationId()
+    void nativeStoreKeepsValuesInTheDomainOfItsApplicationId()
     {
-        // The organization and application that make the macOS user defaults domain
-        // org.fennory.Fennory name a file here.
-        SettingsPreferencesStore store(QStringLiteral("org.fennory.Fennory"), QSettings::NativeFormat);
-        runTask(store.load());
-        QVERIFY(runTask(store.writeInt(QStringLiteral("copy_tries"), 4)));
-        QFile file(configHome() + QStringLiteral("/fennory.org/Fennory.conf"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("copy_tries=4"));
+        // A domain of this run's own: on a Mac the native store is the user's real defaults.
+        const QString application = QStringLiteral("StoreTest%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                        QLatin1Char('0'));
+        const QString domain = QStringLiteral("org.fennory.") + application;
+        // Qt names the domain by the organization, read as an Internet domain, and the application.
+        const auto defaults = [&] { return std::make_unique<QSettings>(QStringLiteral("fennory.org"), application); };
+        const auto removeDomain = [&] {
+            auto settings = defaults();
+            settings->clear();
+            settings->sync();
+#ifdef Q_OS_MACOS
+            QProcess::execute(QStringLiteral("defaults"), {QStringLiteral("delete"), domain});
+#endif
+        };
+        auto removeOnFailure = qScopeGuard(removeDomain);
+        {
+            SettingsPreferencesStore store(domain, QSettings::NativeFormat);
+            runTask(store.load());
+            QVERIFY(runTask(store.writeInt(QStringLiteral("copy_tries"), 4)));
+            QVERIFY(runTask(store.writeBool(QStringLiteral("notification"), true)));
+        }
+        SettingsPreferencesStore reopened(domain, QSettings::NativeFormat);
+        runTask(reopened.load());
+        QCOMPARE(runTask(reopened.readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(4));
+        QCOMPARE(runTask(reopened.readBool(QStringLiteral("notification"))), std::optional<bool>(true));
+        QCOMPARE(defaults()->value(QStringLiteral("copy_tries")).toString(), QStringLiteral("4"));
+#ifndef Q_OS_MACOS
+        // Elsewhere the native format is a file under the configuration folder.
+        QVERIFY(QFile::exists(configHome() + QStringLiteral("/fennory.org/") + application + QStringLiteral(".conf")));
+#endif
+        removeOnFailure.dismiss();
+        removeDomain();
+        QVERIFY(defaults()->allKeys().isEmpty());
     }
 
     void writesAreOnDiskWhenTheyComplete()

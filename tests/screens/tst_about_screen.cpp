@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/plugin_registry.h"
 #include "screens/about.h"
+#include "screens/platform_texts.h"
 #include "support/fakes.h"
 #include "support/run_task.h"
 #include "theme.h"
@@ -135,7 +136,7 @@ private Q_SLOTS:
         // The shortcut as this platform writes it.
         QTextCursor atChip(&document);
         atChip.setPosition(document.toPlainText().indexOf(QChar(0xFFFC)) + 1);
-        QCOMPARE(atChip.charFormat().property(QTextFormat::ImageAltText).toString(), QStringLiteral(" Ctrl + C "));
+        QCOMPARE(atChip.charFormat().property(QTextFormat::ImageAltText).toString(), copyShortcutChip);
         const auto chip = document.resource(QTextDocument::ImageResource, QUrl(AboutScreen::chipResource)).value<QImage>();
         QVERIFY(!chip.isNull());
         const QColor middleOfLeftPadding = chip.pixelColor(int(3 * chip.devicePixelRatio()), chip.height() / 2);

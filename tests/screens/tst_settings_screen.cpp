@@ -2,6 +2,7 @@
 #include "core/plugin_registry.h"
 #include "screen_fakes.h"
 #include "screens/name_list_editor.h"
+#include "screens/platform_texts.h"
 #include "screens/settings.h"
 #include "services/copying_applications.h"
 #include "services/cleaner.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
             labels.append(label->text());
         for (QLabel *label : screen.findChildren<QLabel *>(QStringLiteral("description")))
             descriptions.append(label->text());
-        QCOMPARE(labels, (QStringList{QStringLiteral("Number of copy-actions (Ctrl+C)"),
+        QCOMPARE(labels, (QStringList{QStringLiteral("Number of copy-actions (%1)").arg(copyShortcut),
                                       QStringLiteral("Show notification"), QStringLiteral("Show main window on start"),
                                       QStringLiteral("Show system tray menu"), QStringLiteral("Autostart"),
                                       QStringLiteral("Only formatted copies"), QStringLiteral("Never clean copies from")}));
@@ -108,7 +109,7 @@ private Q_SLOTS:
                               QStringLiteral("Show a notification each time Fennory is activated."),
                               QStringLiteral("Show the main window when the application starts up."),
                               QStringLiteral("Show or hide the system tray menu."),
-                              QStringLiteral("Automatically start Fennory when you log in."),
+                              autostartDescription,
                               QStringLiteral("Leave copies that carry nothing but plain text alone, such as code "
                                              "copied from a terminal."),
                               QStringLiteral("Copies from these applications are never cleaned or counted.")}));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Cleanings counted into the real preferences file while their writes are still on the way.
+// Cleanings counted into a real preferences file while their writes are still on the way.
 #include "core/plugin_registry.h"
+#include "core/xdg_paths.h"
 #include "services/cleaner.h"
 #include "services/setting_service.h"
 #include "settings_preferences_store.h"
@@ -19,6 +20,14 @@ class TestCountingOnDisk : public QObject
     std::shared_ptr<FakeRichClipboard> m_clipboard;
 
 
+    // An INI file in the test's own folder, on every platform: the Mac's native store would be
+    // the user's own defaults.
+    static std::shared_ptr<SettingsPreferencesStore> openFile()
+    {
+        return std::make_shared<SettingsPreferencesStore>(configHome() + QStringLiteral("/fennory/settings.ini"),
+                                                          QSettings::IniFormat);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -34,7 +43,7 @@ private Q_SLOTS:
 
     void overlappingCleaningsAddUp()
     {
-        auto store = SettingsPreferencesStore::forCurrentUser();
+        auto store = openFile();
         PluginRegistry::instance().add<PreferencesStore>(store);
         runTask(store->load());
         QVERIFY(runTask(store->writeInt(preference::totalChars, 1000)));
@@ -52,7 +61,7 @@ private Q_SLOTS:
 
         PluginRegistry::instance().clear();
         store.reset();
-        QCOMPARE(runTask(SettingsPreferencesStore::forCurrentUser()->readInt(preference::totalChars)),
+        QCOMPARE(runTask(openFile()->readInt(preference::totalChars)),
                  std::optional<qint64>(1022));
     }
 };

@@ -31,6 +31,7 @@ struct Board
     Contents items;
     int dataReads = 0;
     bool refuseWrites = false;
+    PasteboardAccess access = PasteboardAccess::allowed; // the user's choice in System Settings
     std::function<void()> duringRead; // another program acting while the owner is asked
     std::function<void()> afterWrite;
 
@@ -81,6 +82,7 @@ public:
             std::exchange(m_board->afterWrite, nullptr)();
         return cleared;
     }
+    PasteboardAccess access() const override { return m_board->access; }
 
 private:
     std::shared_ptr<Board> m_board;
@@ -113,6 +115,8 @@ private:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(PasteboardAccess)
 
 class TestMacClipboard : public QObject
 {
@@ -356,6 +360,38 @@ private Q_SLOTS:
         m_board->copyText(QStringLiteral("watched again"));
         tick();
         QCOMPARE(changes().size(), 1);
+    }
+
+    void accessTheSystemLimitsIsExplained_data()
+    {
+        QTest::addColumn<PasteboardAccess>("access");
+        QTest::addColumn<QString>("explanation"); // empty: nothing to explain
+        QTest::newRow("allowed") << PasteboardAccess::allowed << QString();
+        QTest::newRow("asks") << PasteboardAccess::asks << QStringLiteral("the system asks you before each read");
+        QTest::newRow("denied") << PasteboardAccess::denied << QStringLiteral("the system refuses Fennory every read");
+    }
+
+    void accessTheSystemLimitsIsExplained()
+    {
+        QFETCH(PasteboardAccess, access);
+        QFETCH(QString, explanation);
+        m_board->access = access;
+        LogCapture log;
+        watch();
+        QCOMPARE(log.lines().filter(QStringLiteral("watching the pasteboard's change count")).size(), 1);
+        const QStringList logged = log.lines().filter(QStringLiteral("pasteboard access:"));
+        const std::optional<QString> problem = m_watched->watcher->accessProblem();
+        if (explanation.isEmpty()) {
+            QCOMPARE(problem, std::nullopt);
+            QVERIFY(logged.isEmpty());
+            return;
+        }
+        QVERIFY(problem && problem->startsWith(explanation));
+        QVERIFY(problem->contains(QStringLiteral("paste from other apps (System Settings, Privacy & Security)")));
+        QCOMPARE(logged.size(), 1);
+        QVERIFY(logged.at(0).contains(*problem));
+        // Watching goes on: the user may allow it at any time.
+        QVERIFY(m_schedule->running);
     }
 };
 

@@ -43,6 +43,27 @@ public:
             return qint64(cleared);
         }
     }
+
+    // The user's choice in System Settings since macOS 15.4. A program that has never made the
+    // system ask reports the default; whether the system then asks is the system's business,
+    // and it explains itself when it does.
+    PasteboardAccess access() const override
+    {
+#if __MAC_OS_X_VERSION_MAX_ALLOWED >= 150400
+        if (@available(macOS 15.4, *)) {
+            switch (NSPasteboard.generalPasteboard.accessBehavior) {
+            case NSPasteboardAccessBehaviorAsk:
+                return PasteboardAccess::asks;
+            case NSPasteboardAccessBehaviorAlwaysDeny:
+                return PasteboardAccess::denied;
+            case NSPasteboardAccessBehaviorDefault:
+            case NSPasteboardAccessBehaviorAlwaysAllow:
+                return PasteboardAccess::allowed;
+            }
+        }
+#endif
+        return PasteboardAccess::allowed;
+    }
 };
 
 class RunLoopTimer final : public PollTimer

@@ -53,8 +53,25 @@ QCoro::Task<> MacClipboard::start()
         m_seenCount = m_pasteboard->changeCount();
         setPace(Pace::idle);
         qCInfo(lcPlatform) << "watching the pasteboard's change count";
+        if (const std::optional<QString> problem = accessProblem())
+            qCWarning(lcPlatform).noquote() << "pasteboard access:" << *problem;
     }
     co_return;
+}
+
+std::optional<QString> MacClipboard::accessProblem() const
+{
+    switch (m_pasteboard->access()) {
+    case PasteboardAccess::allowed:
+        return std::nullopt;
+    case PasteboardAccess::asks:
+        return QStringLiteral("the system asks you before each read of a copy until Fennory may paste from other "
+                              "apps (System Settings, Privacy & Security)");
+    case PasteboardAccess::denied:
+        return QStringLiteral("the system refuses Fennory every read of a copy until it may paste from other apps "
+                              "(System Settings, Privacy & Security)");
+    }
+    return std::nullopt;
 }
 
 QCoro::Task<> MacClipboard::stop()

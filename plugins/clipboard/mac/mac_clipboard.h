@@ -45,6 +45,8 @@ public:
     // The contents already there are no change: watching begins from the current count.
     QCoro::Task<> start() override;
     QCoro::Task<> stop() override;
+    // Set where the system asks the user before each read, or refuses reads: what to allow, and where.
+    std::optional<QString> accessProblem() const override;
 
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
     QCoro::Task<bool> writePlainText(QString text, quint64 replacing) override;

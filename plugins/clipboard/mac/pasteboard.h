@@ -12,6 +12,10 @@
 
 namespace fennory {
 
+// What the system lets a program do with the general pasteboard outside a paste the user makes.
+// Since macOS 15.4 the user may be asked first, or reads may be refused without a word.
+enum class PasteboardAccess { allowed, asks, denied };
+
 // The general pasteboard as far as the clipboard backend uses it: AppKit's in the Mac build,
 // a fake in tests. Every call answers at once.
 class Pasteboard
@@ -27,6 +31,8 @@ public:
     // Replaces the contents with one UTF-8 plain-text item. The change count that clearing the
     // old contents produced, absent when the text could not be written.
     virtual std::optional<qint64> writePlainText(const QString &text) = 0;
+    // Whether reading the pasteboard without the user pasting is allowed, asked or refused.
+    virtual PasteboardAccess access() const = 0;
 };
 
 // A repeating timer that may fire up to `tolerance` late, so that the system can group its
