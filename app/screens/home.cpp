@@ -105,7 +105,7 @@ QWidget *Home::makeSidebar()
     auto *column = new QVBoxLayout(sidebar);
     column->setContentsMargins(sidebarPadding, spaceAboveItems, sidebarPadding, sidebarPadding + 6);
     column->setSpacing(2);
-    const QStringList labels = {QStringLiteral("About"), QStringLiteral("Settings")};
+    const QStringList labels = {tr("About"), tr("Settings")};
     for (int index = 0; index < labels.size(); ++index) {
         auto *item = new SidebarItem(labels[index], sidebar);
         connect(item, &QAbstractButton::clicked, this, [this, index] { m_pageState->changePage(index); });

@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -290,7 +291,8 @@ std::optional<QString> DataControlClipboard::applicationIdentityProblem() const
     // gives a normal client no list of windows at all, and a copy's offer says nothing of its maker.
     if (m_toplevels)
         return std::nullopt;
-    return QStringLiteral("This compositor does not tell which application copied, so no copy can be left alone.");
+    return QCoreApplication::translate(
+        "ClipboardProblems", "This compositor does not tell which application copied, so no copy can be left alone.");
 }
 
 void DataControlClipboard::onSend(Source *source, const char *, int fd)
