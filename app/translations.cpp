@@ -29,6 +29,7 @@ struct InstalledTranslators
     // Owned by the application object, so they go with it.
     QPointer<QTranslator> qt;
     QPointer<QTranslator> own;
+    QString language; // of `own`; empty for English
 };
 
 InstalledTranslators &installed()
@@ -104,9 +105,16 @@ QString installTranslations(const QStringList &uiLanguages)
     // Qt's first: the one installed last is asked first, so ours answer for both where they meet.
     replace(installed().qt, qt);
     replace(installed().own, own);
+    installed().language = own ? language : QString();
     qCInfo(lcPlatform).noquote() << "languages asked for:" << uiLanguages.join(u' ') << "- texts in"
                                  << (own ? language : QStringLiteral("English"));
     return own ? language : QString();
+}
+
+QLocale textLocale()
+{
+    const QString &language = installed().language;
+    return language.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(language);
 }
 
 } // namespace fennory

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +24,8 @@ QString chooseLanguage(const QStringList &uiLanguages, const QStringList &availa
 // for the user's languages, in place of any installed before; returns the language chosen, empty
 // for English. Qt's application follows a translation's layout direction.
 QString installTranslations(const QStringList &uiLanguages);
+
+// The locale of the language the texts are shown in: English (United States) without a translation.
+QLocale textLocale();
 
 } // namespace fennory

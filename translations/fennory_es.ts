@@ -200,6 +200,13 @@
     </message>
 </context>
 <context>
+    <name>fennory::ApplicationShell</name>
+    <message>
+        <source>Fennory - Clean Formatting</source>
+        <translation>Fennory - Quitar el formato</translation>
+    </message>
+</context>
+<context>
     <name>fennory::Home</name>
     <message>
         <source>About</source>

@@ -202,6 +202,13 @@
     </message>
 </context>
 <context>
+    <name>fennory::ApplicationShell</name>
+    <message>
+        <source>Fennory - Clean Formatting</source>
+        <translation>Fennory - Очистка форматирования</translation>
+    </message>
+</context>
+<context>
     <name>fennory::Home</name>
     <message>
         <source>About</source>

@@ -198,6 +198,13 @@
     </message>
 </context>
 <context>
+    <name>fennory::ApplicationShell</name>
+    <message>
+        <source>Fennory - Clean Formatting</source>
+        <translation>Fennory - 清除格式</translation>
+    </message>
+</context>
+<context>
     <name>fennory::Home</name>
     <message>
         <source>About</source>
