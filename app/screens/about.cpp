@@ -82,6 +82,10 @@ void DescriptionParagraph::setStyle(const QFont &font, const QColor &textColor)
     m_document.clear();
     const QString chipText = copyShortcutChip();
     m_document.setDefaultFont(font);
+    // The paragraph runs the way the window is laid out, whichever script its first word is in.
+    QTextOption option = m_document.defaultTextOption();
+    option.setTextDirection(layoutDirection());
+    m_document.setDefaultTextOption(option);
     const qreal scale = std::max<qreal>(2, devicePixelRatioF());
     m_document.addResource(QTextDocument::ImageResource, QUrl(AboutScreen::chipResource),
                            chipImage(chipText, font, scale));

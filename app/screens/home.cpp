@@ -65,7 +65,9 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), veil);
         painter.setPen(palette().color(QPalette::Mid));
-        painter.drawLine(width() - 1, 0, width() - 1, height());
+        // The border between the sidebar and the page, on the right unless the layout is mirrored.
+        const int border = isRightToLeft() ? 0 : width() - 1;
+        painter.drawLine(border, 0, border, height());
     }
 };
 
