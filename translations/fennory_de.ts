@@ -19,6 +19,10 @@
         <source>This compositor does not tell which application copied, so no copy can be left alone.</source>
         <translation>Dieser Compositor teilt nicht mit, welche Anwendung kopiert hat, daher lässt sich keine Kopie ausnehmen.</translation>
     </message>
+    <message>
+        <source>This desktop does not tell which application copied, so no copy can be left alone.</source>
+        <translation>Dieser Desktop teilt nicht mit, welche Anwendung kopiert hat, daher lässt sich keine Kopie ausnehmen.</translation>
+    </message>
 </context>
 <context>
     <name>Notifications</name>

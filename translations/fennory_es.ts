@@ -19,6 +19,10 @@
         <source>This compositor does not tell which application copied, so no copy can be left alone.</source>
         <translation>Este compositor no indica qué aplicación copió, así que no se puede excluir ninguna copia.</translation>
     </message>
+    <message>
+        <source>This desktop does not tell which application copied, so no copy can be left alone.</source>
+        <translation>Este escritorio no indica qué aplicación copió, así que no se puede excluir ninguna copia.</translation>
+    </message>
 </context>
 <context>
     <name>Notifications</name>

@@ -19,6 +19,10 @@
         <source>This compositor does not tell which application copied, so no copy can be left alone.</source>
         <translation>Ce compositeur n’indique pas quelle application a copié, aucune copie ne peut donc être exclue.</translation>
     </message>
+    <message>
+        <source>This desktop does not tell which application copied, so no copy can be left alone.</source>
+        <translation>Ce bureau n’indique pas quelle application a copié, aucune copie ne peut donc être exclue.</translation>
+    </message>
 </context>
 <context>
     <name>Notifications</name>

@@ -19,6 +19,10 @@
         <source>This compositor does not tell which application copied, so no copy can be left alone.</source>
         <translation>Questo compositor non indica quale applicazione ha copiato, quindi nessuna copia può essere esclusa.</translation>
     </message>
+    <message>
+        <source>This desktop does not tell which application copied, so no copy can be left alone.</source>
+        <translation>Questo desktop non indica quale applicazione ha copiato, quindi nessuna copia può essere esclusa.</translation>
+    </message>
 </context>
 <context>
     <name>Notifications</name>

@@ -19,6 +19,10 @@
         <source>This compositor does not tell which application copied, so no copy can be left alone.</source>
         <translation>このコンポジターはコピー元のアプリケーションを通知しないため、どのコピーも除外できません。</translation>
     </message>
+    <message>
+        <source>This desktop does not tell which application copied, so no copy can be left alone.</source>
+        <translation>このデスクトップではコピー元のアプリが分からないため、どのコピーも除外できません。</translation>
+    </message>
 </context>
 <context>
     <name>Notifications</name>
@@ -68,7 +72,7 @@
     </message>
     <message>
         <source>Automatically start Fennory when you log in.</source>
-        <translation>ログイン時に Fennory を自動的に起動します。</translation>
+        <translation>ログイン時に Fennory を自動起動</translation>
     </message>
     <message>
         <source> ⌘ + C </source>
@@ -80,7 +84,7 @@
     </message>
     <message>
         <source>Automatically start Fennory when the computer starts up.</source>
-        <translation>コンピューターの起動時に Fennory を自動的に起動します。</translation>
+        <translation>コンピューターの起動時に Fennory を自動起動</translation>
     </message>
 </context>
 <context>
@@ -99,7 +103,7 @@
     </message>
     <message>
         <source>Minimum times you have to copy before we clean formatting.</source>
-        <translation>書式を取り除くまでに必要な最小のコピー回数です。</translation>
+        <translation>書式を取り除くのに必要な最小のコピー回数</translation>
     </message>
     <message>
         <source>Show notification</source>
@@ -107,7 +111,7 @@
     </message>
     <message>
         <source>Show a notification each time Fennory is activated.</source>
-        <translation>Fennory が作動するたびに通知を表示します。</translation>
+        <translation>Fennory が作動するたびに通知を表示</translation>
     </message>
     <message>
         <source>Show main window on start</source>
@@ -115,7 +119,7 @@
     </message>
     <message>
         <source>Show the main window when the application starts up.</source>
-        <translation>アプリケーションの起動時にメインウィンドウを表示します。</translation>
+        <translation>アプリの起動時にメインウィンドウを表示</translation>
     </message>
     <message>
         <source>Show system tray menu</source>
@@ -123,7 +127,7 @@
     </message>
     <message>
         <source>Show or hide the system tray menu.</source>
-        <translation>システムトレイメニューを表示または非表示にします。</translation>
+        <translation>システムトレイメニューの表示／非表示</translation>
     </message>
     <message>
         <source>Autostart</source>
@@ -135,7 +139,7 @@
     </message>
     <message>
         <source>Leave copies that carry nothing but plain text alone, such as code copied from a terminal.</source>
-        <translation>ターミナルからコピーしたコードなど、プレーンテキストだけのコピーはそのままにします。</translation>
+        <translation>端末からコピーしたコードなど、書式のないコピーはそのまま</translation>
     </message>
     <message>
         <source>Never clean copies from</source>
@@ -143,7 +147,7 @@
     </message>
     <message>
         <source>Copies from these applications are never cleaned or counted.</source>
-        <translation>これらのアプリケーションからのコピーはクリーンアップもカウントもされません。</translation>
+        <translation>これらのアプリからのコピーは処理も集計もしません</translation>
     </message>
 </context>
 <context>

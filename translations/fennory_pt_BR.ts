@@ -19,6 +19,10 @@
         <source>This compositor does not tell which application copied, so no copy can be left alone.</source>
         <translation>Este compositor não informa qual aplicativo copiou, então nenhuma cópia pode ser excluída da limpeza.</translation>
     </message>
+    <message>
+        <source>This desktop does not tell which application copied, so no copy can be left alone.</source>
+        <translation>Este ambiente não informa qual aplicativo copiou, então nenhuma cópia pode ser excluída da limpeza.</translation>
+    </message>
 </context>
 <context>
     <name>Notifications</name>

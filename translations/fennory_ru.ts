@@ -19,6 +19,10 @@
         <source>This compositor does not tell which application copied, so no copy can be left alone.</source>
         <translation>Этот композитор не сообщает, какое приложение выполнило копирование, поэтому ни одну копию нельзя исключить.</translation>
     </message>
+    <message>
+        <source>This desktop does not tell which application copied, so no copy can be left alone.</source>
+        <translation>Эта среда не сообщает, какое приложение выполнило копирование, поэтому ни одну копию нельзя исключить.</translation>
+    </message>
 </context>
 <context>
     <name>Notifications</name>

@@ -19,6 +19,10 @@
         <source>This compositor does not tell which application copied, so no copy can be left alone.</source>
         <translation>此合成器不告知是哪个应用程序进行了复制，因此无法排除任何复制内容。</translation>
     </message>
+    <message>
+        <source>This desktop does not tell which application copied, so no copy can be left alone.</source>
+        <translation>此桌面不告知是哪个应用程序进行了复制，因此无法排除任何复制内容。</translation>
+    </message>
 </context>
 <context>
     <name>Notifications</name>

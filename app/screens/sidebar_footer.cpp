@@ -209,6 +209,8 @@ QWidget *SidebarFooter::updateNotice()
     auto *text = new QLabel(tr("Update available!"), notice);
     text->setObjectName(QStringLiteral("updateHeadline"));
     text->setFont(headlineFont(text->font()));
+    // Some languages need two lines beside the icon in the narrowest sidebar.
+    text->setWordWrap(true);
     headline->addWidget(icon);
     headline->addWidget(text, 1);
     column->addLayout(headline);
