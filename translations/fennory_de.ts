@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>Never clean copies from</source>
-        <translation>Kopien nie bereinigen aus</translation>
+        <translation>Ausgenommene Anwendungen</translation>
     </message>
     <message>
         <source>Copies from these applications are never cleaned or counted.</source>

@@ -104,7 +104,7 @@
     </message>
     <message>
         <source>Minimum times you have to copy before we clean formatting.</source>
-        <translation>Veces mínimas que hay que copiar antes de quitar el formato.</translation>
+        <translation>Número mínimo de veces que hay que copiar antes de quitar el formato.</translation>
     </message>
     <message>
         <source>Show notification</source>
