@@ -297,7 +297,8 @@ private Q_SLOTS:
         }
         // The texts are the language's, and so is the way the window is laid out.
         QCOMPARE(shell->findChild<QLabel *>(QStringLiteral("title"))->text(), settingsTitle);
-        QCOMPARE(shell->windowTitle(), ApplicationShell::title());
+        // The figure is grouped the American way in every language.
+        QVERIFY(shell->findChild<QLabel *>(QStringLiteral("totalLine"))->text().contains(u"123,456,789"));
         QWidget *sidebar = shell->findChild<QWidget *>(QStringLiteral("sidebar"));
         QWidget *pages = shell->findChild<SettingsScreen *>()->parentWidget();
         const QRect sidebarPlace = inWindow(sidebar, shell.get());
