@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The built Fennory in a German session (LANGUAGE=de) under headless sway: waybar's tray draws
-# the menu Fennory exports, read over AT-SPI as a screen reader reads it, and dunst shows the
-# note that follows a cleaning; both in German.
+# the menu Fennory exports, read over AT-SPI as a screen reader reads it, dunst shows the note
+# that follows a cleaning, and the icon's tooltip says when cleaning is paused; all in German.
 # Usage (inside tests/support/with-session wayland+dbus, with sway): german_session.sh BIN_DIR
 set -euo pipefail
 bin=$1
@@ -56,4 +56,19 @@ history=$(dunst_call NotificationListHistory)
 grep -q "'summary': <'Fennory aktiviert'>" <<<"$history" || fail "the note's title is not German: $history"
 grep -q "'body': <'14 Zeichen bereinigt.'>" <<<"$history" || fail "the note's text is not German: $history"
 grep -q "'appname': <'Fennory'>" <<<"$history" || fail "the note is not Fennory's: $history"
-echo "PASS: German session: waybar's menu and dunst's note are German"
+# Paused: a new icon whose tooltip says so, and a menu that offers to resume, both German.
+"$bin/Fennory" --pause || fail "Fennory --pause did not reach the running Fennory"
+wait_until 10 grep -q 'Cleaning paused.' "$log" || fail "the pause did not arrive"
+tooltip() {
+  local item service path=/StatusNotifierItem
+  item=$(registered_items | head -n1)
+  service=${item%%/*}
+  [[ $item != */* ]] || path=/${item#*/}
+  gdbus call --session --dest "$service" --object-path "$path" \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip 2>/dev/null
+}
+wait_until 10 eval 'tooltip | grep -q "Fennory — angehalten"' || fail "the tooltip reads [$(tooltip)]"
+resume_offered() { menu_entries | grep -qx 'Bereinigung fortsetzen'; }
+right_click_for_resume() { point_and_click 10 15 3; wait_until 5 resume_offered; }
+try_times 5 right_click_for_resume || fail "the menu of the paused icon holds [$(menu_entries | tr '\n' '|')]"
+echo "PASS: German session: waybar's menu, the tooltip and dunst's note are German"
