@@ -8,6 +8,7 @@
 #include "screens/settings.h"
 #include "services/analytics.h"
 #include "theme.h"
+#include "translations.h"
 
 #include <QLocale>
 #include <QStackedWidget>
@@ -15,15 +16,20 @@
 
 namespace fennory {
 
+QString ApplicationShell::title()
+{
+    return tr("Fennory - Clean Formatting");
+}
+
 ApplicationShell::ApplicationShell(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
     , m_theme(container.read(themeProvider))
 {
-    setWindowTitle(title);
+    setWindowTitle(title());
     useContrastBorders();
-    // English (United States) is the only language; children inherit it.
-    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The language of the texts; children inherit it.
+    setLocale(textLocale());
     m_routes = {
         {QStringLiteral("/about"), [this] { return new AboutScreen(m_container); }},
         {QStringLiteral("/settings"), [this] { return new SettingsScreen(m_container); }},

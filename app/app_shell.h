@@ -22,7 +22,8 @@ class ApplicationShell : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QString title = QStringLiteral("Fennory - Clean Formatting");
+    // The window's title in the user's language.
+    static QString title();
 
     explicit ApplicationShell(ProviderContainer &container, QWidget *parent = nullptr);
 

@@ -19,8 +19,10 @@
 #include "core/spawn.h"
 
 #include "guarded_application.h"
+#include "translations.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
@@ -38,6 +40,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Fennory"));
     QApplication::setOrganizationDomain(QStringLiteral("fennory.org"));
     QApplication::setDesktopFileName(QStringLiteral(FENNORY_APP_ID));
+    // Before anything is built that shows a text: the desktop's languages, LANGUAGE first.
+    fennory::installTranslations(QLocale::system().uiLanguages());
 
     // A second launch only brings the running instance's window back.
     SingleInstance instance;

@@ -18,14 +18,25 @@
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
+#include <limits>
 
 namespace fennory {
 
 namespace {
-const QString leadingText = QStringLiteral(
-    "Fennory is a lightweight app that removes any formatting or special characters from your "
-    "copied text by hitting the copy-shortcut ");
-const QString trailingText = QStringLiteral(" twice (or what you set it to).");
+// The paragraph around the shortcut's chip: what comes before it and what after.
+QString leadingText()
+{
+    //: Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text " twice (or what
+    //: you set it to)." Ends in a space.
+    return AboutScreen::tr("Fennory is a lightweight app that removes any formatting or special characters from "
+                           "your copied text by hitting the copy-shortcut ");
+}
+
+QString trailingText()
+{
+    //: Follows the copy shortcut drawn as a key; begins with a space.
+    return AboutScreen::tr(" twice (or what you set it to).");
+}
 
 QFont subheadlineFont()
 {
@@ -35,10 +46,10 @@ QFont subheadlineFont()
 }
 
 // The chip is drawn as an image so that it keeps its rounded box inside the text flow.
-QImage chipImage(const QFont &font, qreal scale)
+QImage chipImage(const QString &chipText, const QFont &font, qreal scale)
 {
     const QFontMetricsF metrics(font);
-    const QSizeF size(metrics.horizontalAdvance(copyShortcutChip) + 5 + 5, metrics.height() + 1 + 2);
+    const QSizeF size(metrics.horizontalAdvance(chipText) + 5 + 5, metrics.height() + 1 + 2);
     QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
@@ -52,7 +63,7 @@ QImage chipImage(const QFont &font, qreal scale)
     painter.drawRoundedRect(box, radius, radius);
     painter.setPen(Qt::white);
     painter.setFont(font);
-    painter.drawText(QPointF(5, 1 + metrics.ascent()), copyShortcutChip);
+    painter.drawText(QPointF(5, 1 + metrics.ascent()), chipText);
     return image;
 }
 } // namespace
@@ -69,10 +80,15 @@ DescriptionParagraph::DescriptionParagraph(QWidget *parent)
 void DescriptionParagraph::setStyle(const QFont &font, const QColor &textColor)
 {
     m_document.clear();
+    const QString chipText = copyShortcutChip();
     m_document.setDefaultFont(font);
+    // The paragraph runs the way the window is laid out, whichever script its first word is in.
+    QTextOption option = m_document.defaultTextOption();
+    option.setTextDirection(layoutDirection());
+    m_document.setDefaultTextOption(option);
     const qreal scale = std::max<qreal>(2, devicePixelRatioF());
     m_document.addResource(QTextDocument::ImageResource, QUrl(AboutScreen::chipResource),
-                           chipImage(font, scale));
+                           chipImage(chipText, font, scale));
 
     QTextCursor cursor(&m_document);
     QTextBlockFormat block;
@@ -80,14 +96,14 @@ void DescriptionParagraph::setStyle(const QFont &font, const QColor &textColor)
     cursor.setBlockFormat(block);
     QTextCharFormat text;
     text.setForeground(textColor);
-    cursor.insertText(leadingText, text);
+    cursor.insertText(leadingText(), text);
     QTextImageFormat chip;
     chip.setName(AboutScreen::chipResource);
     chip.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     // The chip's words, for whatever reads the text rather than looking at it.
-    chip.setProperty(QTextFormat::ImageAltText, copyShortcutChip);
+    chip.setProperty(QTextFormat::ImageAltText, chipText);
     cursor.insertImage(chip);
-    cursor.insertText(trailingText, text);
+    cursor.insertText(trailingText(), text);
 
     m_document.setTextWidth(width());
     updateGeometry();
@@ -121,8 +137,13 @@ QString totalCharsLine(qint64 total)
 {
     // The figure is grouped the American way whatever the user's locale.
     const QString figure = QLocale(QLocale::English, QLocale::UnitedStates).toString(total);
-    return QStringLiteral("We've cleaned about %1 characters since you started using this app - "
-                          "we hope you enjoy Fennory!").arg(figure);
+    // The plural forms of other languages go by the last digits, which a huge total keeps.
+    const int count = total <= std::numeric_limits<int>::max() ? int(total) : int(total % 1000000 + 1000000);
+    //: %1 is the number of characters, grouped with commas; the count chooses the plural form.
+    return AboutScreen::tr("We've cleaned about %1 characters since you started using this app - "
+                           "we hope you enjoy Fennory!",
+                           nullptr, count)
+        .arg(figure);
 }
 
 AboutScreen::AboutScreen(ProviderContainer &container, QWidget *parent)

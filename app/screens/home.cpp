@@ -65,7 +65,9 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), veil);
         painter.setPen(palette().color(QPalette::Mid));
-        painter.drawLine(width() - 1, 0, width() - 1, height());
+        // The border between the sidebar and the page, on the right unless the layout is mirrored.
+        const int border = isRightToLeft() ? 0 : width() - 1;
+        painter.drawLine(border, 0, border, height());
     }
 };
 
@@ -105,7 +107,7 @@ QWidget *Home::makeSidebar()
     auto *column = new QVBoxLayout(sidebar);
     column->setContentsMargins(sidebarPadding, spaceAboveItems, sidebarPadding, sidebarPadding + 6);
     column->setSpacing(2);
-    const QStringList labels = {QStringLiteral("About"), QStringLiteral("Settings")};
+    const QStringList labels = {tr("About"), tr("Settings")};
     for (int index = 0; index < labels.size(); ++index) {
         auto *item = new SidebarItem(labels[index], sidebar);
         connect(item, &QAbstractButton::clicked, this, [this, index] { m_pageState->changePage(index); });

@@ -15,8 +15,8 @@ namespace fennory {
 NameListEditor::NameListEditor(QWidget *parent)
     : QWidget(parent)
     , m_list(new QListWidget)
-    , m_add(new QPushButton(QStringLiteral("Add")))
-    , m_remove(new QPushButton(QStringLiteral("Remove")))
+    , m_add(new QPushButton(tr("Add")))
+    , m_remove(new QPushButton(tr("Remove")))
     , m_note(new QLabel)
 {
     m_list->setObjectName(QStringLiteral("names"));
@@ -81,7 +81,7 @@ void NameListEditor::fillAddMenu()
     menu->clear();
     const QStringList names = offered();
     if (names.isEmpty())
-        menu->addAction(QStringLiteral("No application has copied yet"))->setEnabled(false);
+        menu->addAction(tr("No application has copied yet"))->setEnabled(false);
     for (const QString &name : names)
         connect(menu->addAction(name), &QAction::triggered, this, [this, name] { add(name); });
 }

@@ -151,7 +151,7 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     toolbar->setMovable(false);
     toolbar->setFixedHeight(pageToolbarHeight);
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto *title = new QLabel(QStringLiteral("Settings"), toolbar);
+    auto *title = new QLabel(tr("Settings"), toolbar);
     title->setObjectName(QStringLiteral("title"));
     title->setContentsMargins(16, 0, 0, 0);
     QFont titleFont = title->font();
@@ -161,7 +161,7 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     auto *spacer = new QWidget(toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
-    m_toggleSidebar = toolbar->addAction(QStringLiteral("Toggle Sidebar"));
+    m_toggleSidebar = toolbar->addAction(tr("Toggle Sidebar"));
     QAction *toggle = m_toggleSidebar;
     toggle->setObjectName(QStringLiteral("toggleSidebar"));
     connect(toggle, &QAction::triggered, this, &SettingsScreen::toggleSidebarRequested);
@@ -173,7 +173,7 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     rows->setSpacing(20);
 
     for (const SettingDefinition &setting : settingsTable()) {
-        if (!setting.label.isEmpty())
+        if (setting.label)
             addRow(rows, setting, makeControl(setting));
     }
     rows->addStretch(1);
@@ -217,8 +217,8 @@ QWidget *SettingsScreen::makeControl(const SettingDefinition &setting)
 void SettingsScreen::addRow(QVBoxLayout *rows, const SettingDefinition &setting, QWidget *control)
 {
     m_rows.push_back({&setting, control});
-    const QString &label = setting.label;
-    const QString &description = setting.description;
+    const QString label = settingLabel(setting);
+    const QString description = settingDescription(setting);
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("row"));
     auto *line = new QHBoxLayout(row);

@@ -164,7 +164,7 @@ void SidebarFooter::showInformation(const AppInformation &information)
     auto *name = new QLabel(QStringLiteral("Fennory"), content);
     name->setObjectName(QStringLiteral("applicationName"));
     name->setFont(headlineFont(name->font()));
-    auto *version = new QLabel(QStringLiteral("Version: ") + information.version, content);
+    auto *version = new QLabel(tr("Version: %1").arg(information.version), content);
     version->setObjectName(QStringLiteral("versionLine"));
     QPalette grey = version->palette();
     grey.setColor(QPalette::WindowText, m_container.read(themeProvider)->secondaryTextColor());
@@ -206,14 +206,16 @@ QWidget *SidebarFooter::updateNotice()
     headline->setSpacing(6);
     auto *icon = new QLabel(notice);
     icon->setPixmap(updateIcon(m_container.read(themeProvider)->alertColor(), std::max<qreal>(2, devicePixelRatioF())));
-    auto *text = new QLabel(QStringLiteral("Update available!"), notice);
+    auto *text = new QLabel(tr("Update available!"), notice);
     text->setObjectName(QStringLiteral("updateHeadline"));
     text->setFont(headlineFont(text->font()));
+    // Some languages need two lines beside the icon in the narrowest sidebar.
+    text->setWordWrap(true);
     headline->addWidget(icon);
     headline->addWidget(text, 1);
     column->addLayout(headline);
 
-    auto *download = new AccentButton(QStringLiteral("Download now"), notice);
+    auto *download = new AccentButton(tr("Download now"), notice);
     download->setObjectName(QStringLiteral("downloadNow"));
     connect(download, &QAbstractButton::clicked, this, [this] {
         spawn(downloadNow(m_container.read(downloadUrlProvider)), "opening the download address");

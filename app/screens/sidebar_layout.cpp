@@ -2,13 +2,14 @@
 #include "screens/sidebar_layout.h"
 
 #include <QMouseEvent>
+#include <QStyle>
 #include <QtMath>
 #include <algorithm>
 
 namespace fennory {
 
-// The grip on the sidebar's right edge; while the sidebar is closed it waits at the window's
-// left edge to be dragged out.
+// The grip on the sidebar's inner edge (its right one, the left in a right-to-left layout); while
+// the sidebar is closed it waits at the window's edge to be dragged out.
 class SidebarEdge : public QWidget
 {
 public:
@@ -33,8 +34,10 @@ protected:
 
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        if (event->buttons() & Qt::LeftButton)
-            m_layout->dragEdgeTo(m_edgeAtPress + qRound(event->globalPosition().x() - m_pressX));
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        const int moved = qRound(event->globalPosition().x() - m_pressX);
+        m_layout->dragEdgeTo(m_edgeAtPress + (m_layout->isRightToLeft() ? -moved : moved));
     }
 
 private:
@@ -96,12 +99,16 @@ void SidebarLayout::resizeEvent(QResizeEvent *event)
 void SidebarLayout::layOut()
 {
     const int shown = shownSidebarWidth();
+    // Laid out from the left; a right-to-left layout mirrors every place.
+    const auto place = [this](QWidget *widget, const QRect &fromLeft) {
+        widget->setGeometry(QStyle::visualRect(layoutDirection(), rect(), fromLeft));
+    };
     // The sidebar keeps its width while it slides; only its visible part moves into the window.
-    m_sidebar->setGeometry(shown - m_width, 0, m_width, height());
+    place(m_sidebar, QRect(shown - m_width, 0, m_width, height()));
     m_sidebar->setVisible(shown > 0);
-    m_pageArea->setGeometry(shown, 0, width() - shown, height());
+    place(m_pageArea, QRect(shown, 0, width() - shown, height()));
     m_edge->setVisible(width() > narrowWindowWidth);
-    m_edge->setGeometry(std::max(0, shown - SidebarEdge::gripWidth / 2), 0, SidebarEdge::gripWidth, height());
+    place(m_edge, QRect(std::max(0, shown - SidebarEdge::gripWidth / 2), 0, SidebarEdge::gripWidth, height()));
 }
 
 } // namespace fennory

@@ -12,6 +12,8 @@
 #include "services/setting_service.h"
 #include "services/white_space.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <limits>
 
@@ -47,8 +49,10 @@ static QCoro::Task<> decideNotification(qsizetype cleanedLength, qint64 copyTrie
     const bool enabled = co_await settingNotification();
     if (enabled && cleanerState().tries == copyTries) {
         spawn(localNotifications().clearAll(), "clear notifications");
-        spawn(localNotifications().post(nextNotificationId(), QStringLiteral("Fennory Activated"),
-                                        QString::number(cleanedLength) + QStringLiteral(" characters cleaned.")),
+        spawn(localNotifications().post(nextNotificationId(), QCoreApplication::translate("Notifications", "Fennory Activated"),
+                                        //: The count is the length of the copied text, as in "12 characters cleaned."
+                                        QCoreApplication::translate("Notifications", "%n characters cleaned.", nullptr,
+                                                                    int(cleanedLength))),
               "post notification");
     } else {
         debugLog(QStringLiteral("notification: false"));

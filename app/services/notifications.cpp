@@ -6,6 +6,7 @@
 #include "core/spawn.h"
 #include "services/setting_service.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 namespace fennory {
@@ -35,7 +36,8 @@ QCoro::Task<> requestNotificationAccess(bool enable)
     const std::optional<bool> granted = co_await localNotifications().requestPermission(initialisationSettings().permissions);
     const QString answer = granted ? (*granted ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null");
     debugLog(QStringLiteral("notification status: ") + answer);
-    spawn(localNotifications().post(nextNotificationId(), QStringLiteral("Fennory"), QStringLiteral("Notifications activated.")),
+    spawn(localNotifications().post(nextNotificationId(), QStringLiteral("Fennory"),
+                                    QCoreApplication::translate("Notifications", "Notifications activated.")),
           "post notification");
 }
 
@@ -47,7 +49,9 @@ QCoro::Task<> notifyClipboardUnreachable(QString problem)
     problem[0] = problem[0].toUpper();
     spawn(localNotifications().clearAll(), "clear notifications");
     spawn(localNotifications().post(nextNotificationId(), QStringLiteral("Fennory"),
-                                    problem + QStringLiteral(": Fennory cannot clean copies made here.")),
+                                    //: %1 says what the desktop does not allow, as in "This desktop gives background programs no clipboard access".
+                                    QCoreApplication::translate("Notifications", "%1: Fennory cannot clean copies made here.")
+                                        .arg(problem)),
           "post notification");
 }
 
@@ -56,8 +60,10 @@ QCoro::Task<> notifyStatusBarMissing()
     // Not preceded by clearing ours: that keeps one cleaning or update note on screen, and this
     // notice must not take away one that says the clipboard cannot be reached.
     spawn(localNotifications().post(nextNotificationId(), QStringLiteral("Fennory"),
-                                    QStringLiteral("No status bar shows Fennory's icon. Start Fennory again to open its "
-                                                   "window, or run \u201cFennory --quit\u201d to end it.")),
+                                    //: "Fennory --quit" is a command and stays as it is.
+                                    QCoreApplication::translate("Notifications",
+                                                                "No status bar shows Fennory's icon. Start Fennory again "
+                                                                "to open its window, or run “Fennory --quit” to end it.")),
           "post notification");
     co_return;
 }

@@ -27,8 +27,10 @@ struct SettingDefinition
     QVariant fallback; // the value when none is stored
     qint64 lowest = 0; // integers: a stored value below it cannot be meant and reads as absent
     QList<qint64> offered; // integers: the values the page offers, in order
-    QString label; // empty: the setting has no row on the page
-    QString description;
+    // The row's texts as written, to be translated where they are shown; no label: the setting
+    // has no row on the page. A label's %1 is the platform's copy shortcut.
+    const char *label = nullptr;
+    const char *description = nullptr; // none: the platform's own (the start at login's)
     SettingEffect effect = SettingEffect::none;
     bool shownWhenUnread = false; // a switch's state when its value cannot be read
 };
@@ -54,6 +56,10 @@ inline constexpr qint64 totalCharsDefault = 0;
 
 // Every setting, in the order of the Settings page's rows. Nothing else is ever stored.
 const QList<SettingDefinition> &settingsTable();
+
+// A row's label and description in the user's language.
+QString settingLabel(const SettingDefinition &setting);
+QString settingDescription(const SettingDefinition &setting);
 
 // The definition of `key`; the key must be one of the table's.
 const SettingDefinition &settingDefinition(const QString &key);

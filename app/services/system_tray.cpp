@@ -11,6 +11,8 @@
 #include "services/setting_service.h"
 #include "status_bar/status_bar_service.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <utility>
 
@@ -152,14 +154,19 @@ QList<MenuEntry> trayMenuEntries(const Window &window, bool paused)
 {
     using Kind = StatusBarMenuItem::Kind;
     return {
-        {{Kind::item, QStringLiteral("Show"), true}, [window] { return showSelected(window); }},
-        {{Kind::item, QStringLiteral("Hide"), true}, [window] { return hideSelected(window); }},
+        {{Kind::item, QCoreApplication::translate("StatusBarMenu", "Show"), true}, [window] { return showSelected(window); }},
+        {{Kind::item, QCoreApplication::translate("StatusBarMenu", "Hide"), true}, [window] { return hideSelected(window); }},
         {{Kind::separator, QString(), true}, {}},
-        {{Kind::item, QStringLiteral("Clean Clipboard Now"), true}, [] { return cleanNow(); }},
-        {{Kind::item, paused ? QStringLiteral("Resume Cleaning") : QStringLiteral("Pause Cleaning"), true},
+        {{Kind::item, QCoreApplication::translate("StatusBarMenu", "Clean Clipboard Now"), true},
+         [] { return cleanNow(); }},
+        {{Kind::item,
+          paused ? QCoreApplication::translate("StatusBarMenu", "Resume Cleaning")
+                 : QCoreApplication::translate("StatusBarMenu", "Pause Cleaning"),
+          true},
          [paused] { return pauseSelected(!paused); }},
         {{Kind::separator, QString(), true}, {}},
-        {{Kind::item, QStringLiteral("Quit Fennory"), true}, [window] { return quitSelected(window); }},
+        {{Kind::item, QCoreApplication::translate("StatusBarMenu", "Quit Fennory"), true},
+         [window] { return quitSelected(window); }},
     };
 }
 
@@ -167,7 +174,8 @@ QList<MenuEntry> trayMenuEntries(const Window &window, bool paused)
 StatusIconOptions iconOptions(bool paused)
 {
     if (paused)
-        return {QStringLiteral("assets/app_icon_paused.png"), true, QString(), QStringLiteral("Fennory — paused")};
+        return {QStringLiteral("assets/app_icon_paused.png"), true, QString(),
+                QCoreApplication::translate("StatusBarMenu", "Fennory — paused")};
     return {QStringLiteral("assets/app_icon.png"), true, QString(), QStringLiteral("Fennory")};
 }
 

@@ -5,6 +5,8 @@
 #include "core/spawn.h"
 #include "services/notifications.h"
 
+#include <QCoreApplication>
+
 namespace fennory {
 
 static QCoro::Task<bool> completed(bool answer)
@@ -18,8 +20,8 @@ QCoro::Task<bool> Updater::checkForNewVersion(ProviderContainer &ref, qint64 cur
         return completed(false);
     // One update note on screen however often the check runs.
     spawn(localNotifications().clearAll(), "clear notifications");
-    spawn(localNotifications().post(nextNotificationId(), QStringLiteral("New Fennory version available!"),
-                                    QStringLiteral("Open the application to update to the latest version.")),
+    spawn(localNotifications().post(nextNotificationId(), QCoreApplication::translate("Notifications", "New Fennory version available!"),
+                                    QCoreApplication::translate("Notifications", "Open the application to update to the latest version.")),
           "post notification");
     return completed(true);
 }

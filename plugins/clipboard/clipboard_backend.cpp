@@ -8,11 +8,15 @@
 #include "xcb_clipboard.h"
 #include "xcb_connection.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 
 namespace fennory {
 
-static const QString kNoClipboardAccess = QStringLiteral("this desktop gives background programs no clipboard access");
+// Logged as written; the user reads it in their language.
+static const char *const kNoClipboardAccess =
+    QT_TRANSLATE_NOOP("ClipboardProblems", "this desktop gives background programs no clipboard access");
 
 static std::optional<std::chrono::milliseconds> readDeadlineFromEnvironment()
 {
@@ -89,7 +93,7 @@ ClipboardBackend createClipboardBackend(const ClipboardRoute &route)
                                                   "is reachable:"
                                                 : "no X11 display with XFixes is reachable:")
                                     << kNoClipboardAccess;
-    auto qt = std::make_shared<QtClipboard>(kNoClipboardAccess);
+    auto qt = std::make_shared<QtClipboard>(QCoreApplication::translate("ClipboardProblems", kNoClipboardAccess));
     return {qt, qt};
 }
 

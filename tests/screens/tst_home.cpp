@@ -465,7 +465,7 @@ private Q_SLOTS:
         QWidget *viewport = scroll->viewport();
         const QList<QWidget *> rows = settings->findChildren<QWidget *>(QStringLiteral("row"));
         const auto onPage = std::count_if(settingsTable().cbegin(), settingsTable().cend(),
-                                          [](const SettingDefinition &setting) { return !setting.label.isEmpty(); });
+                                          [](const SettingDefinition &setting) { return setting.label != nullptr; });
         QCOMPARE(rows.size(), onPage);
         for (QWidget *row : rows) {
             const QRect shown(row->mapTo(viewport, QPoint(0, 0)), row->size());

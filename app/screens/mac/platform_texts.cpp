@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "screens/platform_texts.h"
 
+#include <QCoreApplication>
+
 namespace fennory {
 
-const QString copyShortcutChip = QStringLiteral(" \u2318 + C ");
-const QString copyShortcut = QStringLiteral("\u2318+C");
-const QString autostartDescription = QStringLiteral("Automatically start Fennory when the computer starts up.");
+QString copyShortcutChip() { return QCoreApplication::translate("PlatformTexts", " ⌘ + C "); }
+QString copyShortcut() { return QCoreApplication::translate("PlatformTexts", "⌘+C"); }
+QString autostartDescription()
+{
+    return QCoreApplication::translate("PlatformTexts", "Automatically start Fennory when the computer starts up.");
+}
 
 } // namespace fennory

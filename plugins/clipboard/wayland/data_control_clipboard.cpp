@@ -15,6 +15,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <wayland-client.h>
@@ -295,7 +296,8 @@ std::optional<QString> DataControlClipboard::applicationIdentityProblem() const
     // gives a normal client no list of windows at all, and a copy's offer says nothing of its maker.
     if (m_toplevels)
         return std::nullopt;
-    return QStringLiteral("This compositor does not tell which application copied, so no copy can be left alone.");
+    return QCoreApplication::translate(
+        "ClipboardProblems", "This compositor does not tell which application copied, so no copy can be left alone.");
 }
 
 void DataControlClipboard::onSend(Source *source, const char *, int fd)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "owner_identity.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 #include <cstdlib>
@@ -60,10 +61,12 @@ bool OwnerIdentity::isCompositor(const QString &name)
 std::optional<QString> OwnerIdentity::problem() const
 {
     if (!m_available)
-        return QStringLiteral("This X server does not tell which application copied, so no copy can be left alone.");
+        return QCoreApplication::translate(
+            "ClipboardProblems", "This X server does not tell which application copied, so no copy can be left alone.");
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
-        return QStringLiteral("Only X11 programs can be told apart here: copies from Wayland programs are never "
-                              "left alone.");
+        return QCoreApplication::translate("ClipboardProblems",
+                                           "Only X11 programs can be told apart here: copies from Wayland programs "
+                                           "are never left alone.");
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -50,7 +51,8 @@ public:
     // Set where reports cannot name the application that copied: a sentence for the user saying so.
     virtual std::optional<QString> applicationIdentityProblem() const
     {
-        return QStringLiteral("This desktop does not tell which application copied, so no copy can be left alone.");
+        return QCoreApplication::translate(
+            "ClipboardProblems", "This desktop does not tell which application copied, so no copy can be left alone.");
     }
 };
 
