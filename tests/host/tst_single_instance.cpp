@@ -73,7 +73,9 @@ private Q_SLOTS:
 
     void init()
     {
-        m_sharedTemp = std::make_unique<QTemporaryDir>();
+        // In /tmp, which is short everywhere: the squatter's socket in a Mac's long temporary
+        // folder would not fit into a socket address.
+        m_sharedTemp = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/tst_single_instance-XXXXXX"));
         QFile::remove(record());
     }
 
