@@ -33,12 +33,16 @@ bool socketFits(const QString &folder)
     return QFile::encodeName(channelSocketPath(folder)).size() <= longestSocketPath();
 }
 
+enum class Link { refused, followed };
+
 // Why FOLDER is not a folder of this user's where nobody else may do what FORBIDDEN names, or
-// nothing when it is. Looked at without following a link, so nobody can point it elsewhere.
-std::optional<QString> whyNotPrivate(const QString &folder, mode_t forbidden)
+// nothing when it is. Looked at without following a link where anybody else could have made
+// one, so nobody can point it elsewhere.
+std::optional<QString> whyNotPrivate(const QString &folder, mode_t forbidden, Link link = Link::refused)
 {
     struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+    const QByteArray name = QFile::encodeName(folder);
+    if ((link == Link::refused ? ::lstat(name.constData(), &info) : ::stat(name.constData(), &info)) != 0)
         return QStringLiteral("cannot be looked at (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
     if (S_ISLNK(info.st_mode))
         return QStringLiteral("is a link");
@@ -97,7 +101,8 @@ bool recordFolderUsable()
     const QString folder = recordFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return false;
-    return !whyNotPrivate(folder, S_IWGRP | S_IWOTH);
+    // In the user's home, where only the user makes links (a cache folder kept on another disk).
+    return !whyNotPrivate(folder, S_IWGRP | S_IWOTH, Link::followed);
 }
 
 // The folder recorded earlier, while it is still private and its socket path fits.

@@ -257,6 +257,28 @@ private Q_SLOTS:
         QFile::remove(record());
     }
 
+    // A cache folder kept on another disk through a link of the user's own still holds the
+    // record: the fresh folder is found again.
+    void recordInACacheFolderThatIsALink()
+    {
+        withoutRuntimeFolder();
+        const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+        const QString target = m_sharedTemp->path() + QStringLiteral("/cache-disk");
+        const QString link = m_sharedTemp->path() + QStringLiteral("/cache");
+        QVERIFY(QDir().mkdir(target));
+        QVERIFY(QFile::link(target, link));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(link));
+        QCOMPARE(::mkdir(QFile::encodeName(privateFolder()).constData(), 0700), 0);
+        QCOMPARE(::chmod(QFile::encodeName(privateFolder()).constData(), 0777), 0);
+        const std::optional<QString> fresh = channelFolder();
+        const std::optional<QString> again = channelFolder();
+        qputenv("XDG_CACHE_HOME", cache);
+        QVERIFY(fresh);
+        QVERIFY(fresh != std::optional<QString>(privateFolder()));
+        QCOMPARE(again, fresh);
+        QVERIFY(QFileInfo::exists(target + QStringLiteral("/" FENNORY_APP_ID ".channel")));
+    }
+
     // A temporary folder as long as a Mac's leaves no room for the socket's name: the channel
     // gets a short private folder, found again by the next launch.
     void longTemporaryFolderGetsAShortPrivateFolder()
