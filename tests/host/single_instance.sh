@@ -76,11 +76,23 @@ peer_in_background() {
   exec 3>"$work/$name.in"
 }
 
+# settled PID: PID's numbers of descriptors and threads stayed the same for a second.
+settled() {
+  local before now
+  before=$(ls "/proc/$1/fd" "/proc/$1/task" | wc -l)
+  for _ in $(seq 10); do
+    sleep 0.1
+    now=$(ls "/proc/$1/fd" "/proc/$1/task" | wc -l)
+    [ "$now" = "$before" ] || return 1
+  done
+}
+
 resident_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 
 # make_other_user: a second local user, removed when the test ends; its name in other_user.
 make_other_user() {
-  [ "$(id -u)" -eq 0 ] || { echo "SKIP ($scenario): making a second user needs root"; exit 0; }
+  # 77: ctest reports the scenario as skipped.
+  [ "$(id -u)" -eq 0 ] || { echo "SKIP ($scenario): making a second user needs root"; exit 77; }
   local name=fennory-other-$$
   for _ in $(seq 20); do
     useradd --system --no-create-home --shell /usr/sbin/nologin "$name" 2>"$work/useradd.err" && break
@@ -164,10 +176,9 @@ case $scenario in
     start_fennory_program "$fennory_bin" "$work/fennory.log" prlimit --nofile=1024
     peer_in_background hold hold "$socket" 1100
     wait_until 60 grep -q '^held' "$work/hold.out" || fail "the connections were not made: $(cat "$work/hold.out")"
-    # Longer than a connection that sends nothing is kept; the other side still holds them all.
-    sleep 3
+    wait_until 10 grep -q 'sent no request within' "$work/fennory.log" || fail "no idle connection was closed"
+    # While the other side still holds them all.
     channel_works "$work/fennory.log"
-    grep -q 'sent no request within' "$work/fennory.log" || fail "no idle connection was closed"
     exec 3>&-
     launch_asks --resume "$work/fennory.log" resume
     ;;
@@ -175,15 +186,17 @@ case $scenario in
     # The process runs out of descriptors for other reasons; accepting fails until some are free.
     setting false
     start_fennory_program "$fennory_bin" "$work/fennory.log"
+    # Its threads still start after it watches the clipboard, each with descriptors of its own;
+    # one that found none would end the process.
+    wait_until 20 settled "$fennory" || fail "Fennory kept opening descriptors"
     open=$(ls "/proc/$fennory/fd" | wc -l)
     prlimit --pid "$fennory" --nofile=$((open + 2)):
     peer_in_background hold hold "$socket" 40
     wait_until 30 grep -q '^held' "$work/hold.out" || fail "the connections were not made"
-    sleep 1
+    wait_until 10 grep -q 'too many open files' "$work/fennory.log" || fail "running out of descriptors was not logged"
     prlimit --pid "$fennory" --nofile=1024:
     exec 3>&-
     channel_works "$work/fennory.log"
-    grep -q 'too many open files' "$work/fennory.log" || fail "running out of descriptors was not logged"
     ;;
   endless_line)
     setting false
@@ -193,7 +206,10 @@ case $scenario in
     wait_until 60 grep -q '^sent' "$work/endless.out" || fail "the line was not sent: $(cat "$work/endless.out")"
     after=$(resident_kib "$fennory")
     echo "resident before ${before} KiB, after ${after} KiB; $(cat "$work/endless.out") bytes"
-    [ $((after - before)) -lt $((16 << 10)) ] || fail "the endless line grew the process by $((after - before)) KiB"
+    # Not under AddressSanitizer (scripts/test --sanitize), whose shadow and quarantine grow
+    # with any work.
+    [ -n "${ASAN_OPTIONS:-}" ] || [ $((after - before)) -lt $((16 << 10)) ] ||
+      fail "the endless line grew the process by $((after - before)) KiB"
     wait_until 5 grep -q 'request longer than' "$work/fennory.log" || fail "the long line was not refused"
     exec 3>&-
     channel_works "$work/fennory.log"
