@@ -182,6 +182,16 @@ case $scenario in
     exec 3>&-
     launch_asks --resume "$work/fennory.log" resume
     ;;
+  copies_during_idle_connections)
+    # The same on Wayland, where each read of a copy takes a pipe: a double copy made while the
+    # connections are held is cleaned.
+    setting false
+    start_fennory_program "$fennory_bin" "$work/fennory.log" prlimit --nofile=1024
+    peer_in_background hold hold "$socket" 1100
+    wait_until 60 grep -q '^held' "$work/hold.out" || fail "the connections were not made: $(cat "$work/hold.out")"
+    copy_twice_and_expect "$work/fennory.log" ' while they are held ' 'while they are held'
+    exec 3>&-
+    ;;
   descriptors_run_out)
     # The process runs out of descriptors for other reasons; accepting fails until some are free.
     setting false
