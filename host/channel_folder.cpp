@@ -143,9 +143,12 @@ bool madePrivate(const QString &folder)
     return true;
 }
 
+// What mkdtemp makes a fresh folder in PARENT from.
+QString freshPattern(const QString &parent) { return parent + QLatin1Char('/') + userFolderName() + QStringLiteral(".XXXXXX"); }
+
 std::optional<QString> freshFolder(const QString &parent)
 {
-    QByteArray pattern = QFile::encodeName(parent + QLatin1Char('/') + userFolderName() + QStringLiteral(".XXXXXX"));
+    QByteArray pattern = QFile::encodeName(freshPattern(parent));
     if (!::mkdtemp(pattern.data())) {
         qCWarning(lcPlatform).noquote()
             << QStringLiteral("cannot make a private folder in %1: %2").arg(parent, QString::fromLocal8Bit(std::strerror(errno)));
@@ -159,9 +162,10 @@ std::optional<QString> temporaryFolder()
     const QString temp = QDir::tempPath();
     const QString named = temp + QLatin1Char('/') + userFolderName();
     // The longest folder this may come to is the one mkdtemp makes.
-    const bool fits = socketFits(named + QStringLiteral(".XXXXXX"));
+    const QString longest = freshPattern(temp);
+    const bool fits = socketFits(longest);
     if (!fits)
-        logOverLimit(named);
+        logOverLimit(longest);
     if (!recordFolderUsable()) {
         // Without a record a fresh folder could not be found again: only the named one will do.
         if (fits && madePrivate(named))
