@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "single_instance.h"
 
-#include "build_info.h"
+#include "channel_folder.h"
 #include "core/debug_log.h"
+#include "peer_user.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
 
-#include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
-static const auto kName = QStringLiteral(FENNORY_APP_ID);
 static const QByteArray kReopen = "reopen\n";
 static const QByteArray kQuit = "quit\n";
 static const QByteArray kPause = "pause\n";
@@ -29,48 +25,13 @@ static constexpr int kReachMs = 3000;
 static constexpr int kAnswerMs = 5000;
 // A quit request looks for a running instance only briefly: with none, it answers at once.
 static constexpr int kQuitReachMs = 500;
-
-// A folder only this user can enter: made here with mode 0700, or found so. Looked at without
-// following a link, so another user cannot point it elsewhere.
-static bool privateFolder(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat info {};
-    return ::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
-        && (info.st_mode & 077) == 0;
-}
-
-std::optional<QString> SingleInstance::channelFolder()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
-        return QDir::cleanPath(runtime);
-    // The shared temporary folder: names there can be taken by anyone, so only inside a folder
-    // of our own.
-    const QString folder = QDir::tempPath() + QLatin1Char('/') + kName + QLatin1Char('-') + QString::number(::getuid());
-    if (!privateFolder(folder)) {
-        qCWarning(lcPlatform).noquote() << folder << "is not a private folder of this user; running without the"
-                                        << "single-instance channel";
-        return std::nullopt;
-    }
-    return folder;
-}
-
-QString SingleInstance::socketPath(const QString &folder)
-{
-    return folder + QLatin1Char('/') + kName + QStringLiteral(".sock");
-}
+// An answer is one short line; a longer one is no answer.
+static constexpr qint64 kLongestAnswer = 64;
 
 SingleInstance::SingleInstance(QObject *parent)
     : QObject(parent)
+    , m_listener([this](const QByteArray &request, const InstanceListener::Reply &reply) { answer(request, reply); })
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *connection = m_server.nextPendingConnection())
-            answer(connection);
-    });
 }
 
 SingleInstance::Start SingleInstance::start()
@@ -78,8 +39,8 @@ SingleInstance::Start SingleInstance::start()
     const std::optional<QString> folder = channelFolder();
     if (!folder)
         return Start::run;
-    m_socketPath = socketPath(*folder);
-    const QString lockPath = *folder + QLatin1Char('/') + kName + QStringLiteral(".lock");
+    m_socketPath = channelSocketPath(*folder);
+    const QString lockPath = channelLockPath(*folder);
     // Something else in the lock's place (a folder, say) can never be a held lock.
     if (const QFileInfo lockInfo(lockPath); lockInfo.exists() && !lockInfo.isFile()) {
         qCWarning(lcPlatform).noquote() << lockPath << "is not a file; running without the single-instance channel";
@@ -112,7 +73,8 @@ SingleInstance::Start SingleInstance::start()
             return Start::failed;
         }
     }
-    listen();
+    // The lock is ours, so a socket file there is left from an instance that died.
+    m_listener.listen(m_socketPath);
     return Start::run;
 }
 
@@ -125,7 +87,7 @@ SingleInstance::QuitAnswer SingleInstance::askRunningInstance(Request request)
         : request == Request::pause                  ? kPause
         : request == Request::resume                 ? kResume
                                                      : kClean;
-    switch (ask(socketPath(*folder), line, kQuitReachMs)) {
+    switch (ask(channelSocketPath(*folder), line, kQuitReachMs)) {
     case Reach::acknowledged:
         return QuitAnswer::quitting;
     case Reach::unanswered:
@@ -149,53 +111,44 @@ SingleInstance::Reach SingleInstance::ask(const QString &socketPath, const QByte
         // Refused at once: the instance holding the lock is not listening yet.
         QThread::msleep(50);
     }
+    if (const std::optional<uid_t> server = peerUserId(int(socket.socketDescriptor())); server != ::geteuid()) {
+        qCWarning(lcPlatform).noquote()
+            << QStringLiteral("%1 is served by user id %2, not by this user; it is not asked")
+                   .arg(socketPath, server ? QString::number(*server) : QStringLiteral("unknown"));
+        return Reach::nobodyListens;
+    }
+    socket.setReadBufferSize(kLongestAnswer);
     const QDeadlineTimer answer(kAnswerMs);
     socket.write(request);
     if (!socket.waitForBytesWritten(int(answer.remainingTime())))
         return Reach::unanswered;
     while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(int(answer.remainingTime())))
+        if (socket.bytesAvailable() >= kLongestAnswer || !socket.waitForReadyRead(int(answer.remainingTime())))
             return Reach::unanswered;
     }
     return socket.readLine() == kAcknowledged ? Reach::acknowledged : Reach::unanswered;
 }
 
-void SingleInstance::listen()
+void SingleInstance::answer(const QByteArray &request, const InstanceListener::Reply &reply)
 {
-    // The lock is ours, so a socket file there is left from an instance that died.
-    QLocalServer::removeServer(m_socketPath);
-    if (!m_server.listen(m_socketPath))
-        qCWarning(lcPlatform).noquote() << "cannot listen for other launches:" << m_server.errorString();
-}
-
-void SingleInstance::answer(QLocalSocket *connection)
-{
-    connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-    connect(connection, &QLocalSocket::readyRead, this, [this, connection] {
-        if (!connection->canReadLine())
-            return;
-        const QByteArray request = connection->readLine();
-        if (request == kReopen) {
-            qCInfo(lcPlatform) << "another launch asked to reopen the window";
-            emit reopenRequested();
-            connection->write(kAcknowledged);
-            connection->flush();
-        } else if (request == kQuit) {
-            qCInfo(lcPlatform) << "another launch asked Fennory to quit";
-            // Acknowledged first: the orderly exit ends this process on a later turn.
-            connection->write(kAcknowledged);
-            connection->flush();
-            emit quitRequested();
-        } else if (request == kPause || request == kResume || request == kClean) {
-            qCInfo(lcPlatform).noquote() << "another launch asked to" << request.trimmed();
-            // Acknowledged first: the request is carried out on later turns, and its outcome logged.
-            connection->write(kAcknowledged);
-            connection->flush();
-            if (request == kClean)
-                emit cleanRequested();
-            else
-                emit pauseRequested(request == kPause);
-        }
-        connection->disconnectFromServer();
-    });
+    if (request == kReopen) {
+        qCInfo(lcPlatform) << "another launch asked to reopen the window";
+        emit reopenRequested();
+        reply(kAcknowledged);
+    } else if (request == kQuit) {
+        qCInfo(lcPlatform) << "another launch asked Fennory to quit";
+        // Acknowledged first: the orderly exit ends this process on a later turn.
+        reply(kAcknowledged);
+        emit quitRequested();
+    } else if (request == kPause || request == kResume || request == kClean) {
+        qCInfo(lcPlatform).noquote() << "another launch asked to" << request.trimmed();
+        // Acknowledged first: the request is carried out on later turns, and its outcome logged.
+        reply(kAcknowledged);
+        if (request == kClean)
+            emit cleanRequested();
+        else
+            emit pauseRequested(request == kPause);
+    } else {
+        qCWarning(lcPlatform) << "another launch sent a request Fennory does not know; it is not answered";
+    }
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QLocalServer>
+#include "instance_listener.h"
+
 #include <QLockFile>
 #include <QObject>
 
@@ -9,8 +10,10 @@
 #include <optional>
 
 // One running Fennory per user. The first instance listens on a local socket guarded by a lock
-// file beside it; a later launch connects, asks the running one to reopen its window (or, with
-// --quit, to end), waits for the acknowledgement and ends. A socket and lock left by an instance that died are taken over.
+// file beside it, in a folder only this user can enter (channel_folder.h); a later launch
+// connects, asks the running one to reopen its window (or, with --quit, to end), waits for the
+// acknowledgement and ends. A socket and lock left by an instance that died are taken over. Both
+// ends talk only to a process of this user: a socket served by another user is never asked.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -35,12 +38,6 @@ public:
 
     explicit SingleInstance(QObject *parent = nullptr);
 
-    // The folder of the socket and the lock: $XDG_RUNTIME_DIR, which only the user can enter;
-    // without it, a folder of our own in the temporary folder, with the user id in its name,
-    // created private. Nothing when that folder belongs to someone else or others may enter it.
-    static std::optional<QString> channelFolder();
-    static QString socketPath(const QString &folder);
-
     Start start();
 
     // What a later launch can ask of the running instance from the command line.
@@ -63,10 +60,9 @@ Q_SIGNALS:
 private:
     enum class Reach { acknowledged, unanswered, nobodyListens };
     static Reach ask(const QString &socketPath, const QByteArray &request, int reachMs);
-    void listen();
-    void answer(class QLocalSocket *connection);
+    void answer(const QByteArray &request, const InstanceListener::Reply &reply);
 
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer m_server;
+    InstanceListener m_listener;
 };

@@ -27,10 +27,10 @@ fi
 has_html() { targets | grep -qx 'text/html'; }
 plain_only() { targets | grep -q . && ! has_html; }
 
-# start_fennory_program PROGRAM LOG: Fennory in the background, its process id in `fennory`; waits until
-# it watches the clipboard.
+# start_fennory_program PROGRAM LOG [WRAPPER...]: Fennory in the background (run by WRAPPER, which
+# must exec it, when given), its process id in `fennory`; waits until it watches the clipboard.
 start_fennory_program() {
-  setsid "$1" >"$2" 2>&1 &
+  setsid "${@:3}" "$1" >"$2" 2>&1 &
   track pids $!
   fennory=$!
   wait_until 10 grep -q 'watching the clipboard' "$2" || fail "Fennory did not start watching the clipboard"
