@@ -136,7 +136,7 @@ private Q_SLOTS:
         // The shortcut as this platform writes it.
         QTextCursor atChip(&document);
         atChip.setPosition(document.toPlainText().indexOf(QChar(0xFFFC)) + 1);
-        QCOMPARE(atChip.charFormat().property(QTextFormat::ImageAltText).toString(), copyShortcutChip);
+        QCOMPARE(atChip.charFormat().property(QTextFormat::ImageAltText).toString(), copyShortcutChip());
         const auto chip = document.resource(QTextDocument::ImageResource, QUrl(AboutScreen::chipResource)).value<QImage>();
         QVERIFY(!chip.isNull());
         const QColor middleOfLeftPadding = chip.pixelColor(int(3 * chip.devicePixelRatio()), chip.height() / 2);

@@ -100,7 +100,7 @@ private Q_SLOTS:
             labels.append(label->text());
         for (QLabel *label : screen.findChildren<QLabel *>(QStringLiteral("description")))
             descriptions.append(label->text());
-        QCOMPARE(labels, (QStringList{QStringLiteral("Number of copy-actions (%1)").arg(copyShortcut),
+        QCOMPARE(labels, (QStringList{QStringLiteral("Number of copy-actions (%1)").arg(copyShortcut()),
                                       QStringLiteral("Show notification"), QStringLiteral("Show main window on start"),
                                       QStringLiteral("Show system tray menu"), QStringLiteral("Autostart"),
                                       QStringLiteral("Only formatted copies"), QStringLiteral("Never clean copies from")}));
@@ -109,7 +109,7 @@ private Q_SLOTS:
                               QStringLiteral("Show a notification each time Fennory is activated."),
                               QStringLiteral("Show the main window when the application starts up."),
                               QStringLiteral("Show or hide the system tray menu."),
-                              autostartDescription,
+                              autostartDescription(),
                               QStringLiteral("Leave copies that carry nothing but plain text alone, such as code "
                                              "copied from a terminal."),
                               QStringLiteral("Copies from these applications are never cleaned or counted.")}));
