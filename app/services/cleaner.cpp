@@ -149,6 +149,17 @@ static QCoro::Task<bool> leftAlone(QString application)
     co_return true;
 }
 
+// A large copy's text dies with the handling that read it: let go of apart from the loop.
+struct ReleasedApart
+{
+    std::optional<ClipboardSnapshot> &snapshot;
+    ~ReleasedApart()
+    {
+        if (snapshot && snapshot->plainText)
+            releaseApart(std::move(*snapshot->plainText));
+    }
+};
+
 QCoro::Task<bool> handleClipboardData(ClipboardChange change)
 {
     CleanerState &state = cleanerState();
@@ -166,6 +177,7 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
     if (ignored)
         co_return false;
     std::optional<ClipboardSnapshot> snapshot = co_await platform<RichClipboard>().read(change);
+    const ReleasedApart released{snapshot};
     if (!snapshot) {
         debugLog(QStringLiteral("!!! Clipboard changed again before it was read, ignoring."));
         co_return false;

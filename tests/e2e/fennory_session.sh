@@ -234,7 +234,13 @@ case $scenario in
     start_fennory
     interval=${scenario#replaced_at_once_}
     printf '%s' ' newer ' >"$work/then.txt"
-    own ' older ' '<b>older</b>' --repeat 2 --interval-ms "${interval%ms}" --stay --then-text "$work/then.txt"
+    # Both copies made while Fennory stands still, as on a loaded machine: its reads of them
+    # come only after the program has replaced the first.
+    kill -STOP "$fennory"
+    own ' older ' '<b>older</b>' --repeat 2 --interval-ms "${interval%ms}" --stay --then-text "$work/then.txt" \
+      --log "$work/owner.log"
+    wait_until 5 bash -c "[ \$(grep -c owned '$work/owner.log') -eq 2 ]" || { kill -CONT "$fennory"; fail "the owner did not copy twice"; }
+    kill -CONT "$fennory"
     wait_until 10 grep -q 'Clipboard changed again before it was read' "$log" || fail "the replaced copy was read as a copy"
     wait_until 10 examined_more_than "$log" 0 || fail "the newer copy was not examined"
     has_html || fail "a copy made once was cleaned"

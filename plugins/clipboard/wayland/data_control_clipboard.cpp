@@ -76,6 +76,7 @@ DataControlClipboard::Offer::~Offer()
 DataControlClipboard::Source::~Source()
 {
     zwlr_data_control_source_v1_destroy(proxy);
+    releaseApart(std::move(text));
 }
 
 std::shared_ptr<DataControlClipboard> DataControlClipboard::connect(Limits limits)

@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 
 #include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -143,19 +144,36 @@ void XcbConnection::giveUp(WaitScope &scope)
     }
 }
 
+// How long one turn of the loop may spend handling events. A large copy's INCR pieces come as
+// fast as we ask for them, each asked for while handling the last: without a bound, the whole
+// copy would come in within one turn (64 MiB held the loop for 35 ms).
+static constexpr qint64 kTurnNanoseconds = 4'000'000;
+
 void XcbConnection::readEvents()
 {
-    while (XcbEvent event{xcb_poll_for_event(m_connection)})
-        dispatch(std::move(event));
+    dispatchForATurn(xcb_poll_for_event);
     checkConnection();
     xcb_flush(m_connection);
 }
 
 void XcbConnection::dispatchQueued()
 {
-    while (XcbEvent event{xcb_poll_for_queued_event(m_connection)})
-        dispatch(std::move(event));
+    dispatchForATurn(xcb_poll_for_queued_event);
     xcb_flush(m_connection);
+}
+
+void XcbConnection::dispatchForATurn(xcb_generic_event_t *(*next)(xcb_connection_t *))
+{
+    QElapsedTimer turn;
+    turn.start();
+    while (XcbEvent event{next(m_connection)}) {
+        dispatch(std::move(event));
+        if (turn.nsecsElapsed() > kTurnNanoseconds) {
+            // The rest, in xcb's queue or still in the socket, on a later turn.
+            dispatchQueuedLater();
+            return;
+        }
+    }
 }
 
 void XcbConnection::dispatch(XcbEvent event)

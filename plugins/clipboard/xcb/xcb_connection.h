@@ -128,6 +128,8 @@ private:
     explicit XcbConnection(xcb_connection_t *connection);
     void readEvents();
     void dispatchQueued();
+    // Hands events on from `next` (the socket, or only xcb's queue) for one turn of the loop at most.
+    void dispatchForATurn(xcb_generic_event_t *(*next)(xcb_connection_t *));
     void dispatch(XcbEvent event);
     void checkConnection();
 

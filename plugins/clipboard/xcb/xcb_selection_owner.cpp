@@ -2,6 +2,7 @@
 #include "xcb_selection_owner.h"
 
 #include "core/debug_log.h"
+#include "core/large_text.h"
 
 #include <QString>
 
@@ -40,6 +41,7 @@ bool XcbSelectionOwner::own(QByteArray text, xcb_timestamp_t since)
         qCWarning(lcPlatform) << "another program took the clipboard first; the clipboard was not written";
         return false;
     }
+    releaseApart(std::move(m_text));
     m_text = text.isNull() ? QByteArray("") : std::move(text);
     m_latin1.reset();
     m_ownedSince = since;
@@ -57,6 +59,7 @@ bool XcbSelectionOwner::handleEvent(const xcb_generic_event_t &event)
         if (reinterpret_cast<const xcb_selection_clear_event_t &>(event).selection != x.atom("CLIPBOARD"))
             return false;
         // Someone else's copy now: ours is no longer needed, except by transfers under way.
+        releaseApart(std::move(m_text));
         m_text = QByteArray();
         m_latin1.reset();
         return true;

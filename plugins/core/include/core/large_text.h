@@ -31,4 +31,17 @@ QCoro::Task<std::invoke_result_t<Work &>> workOnText(qsizetype units, Work work)
 // `text` as UTF-8; only the encoded copy is kept.
 QCoro::Task<QByteArray> encodeUtf8(QString text);
 
+// Lets go of `text` (a QString or QByteArray) on a worker thread when it is large: giving tens of
+// MiB back to the system unmaps them page by page, which would hold the loop for milliseconds
+// per ten MiB. A text still shared elsewhere is let go of there as usual.
+template<typename Text>
+void releaseApart(Text &&text)
+{
+    if (text.size() <= kLargeTextUnits) {
+        text = std::decay_t<Text>();
+        return;
+    }
+    (void)QtConcurrent::run([released = std::move(text)]() mutable { released = std::decay_t<Text>(); });
+}
+
 } // namespace fennory
