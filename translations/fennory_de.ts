@@ -119,7 +119,7 @@
         <translation>Hauptfenster beim Start anzeigen</translation>
     </message>
     <message>
-        <source>Show the main window when the application starts up.</source>
+        <source>Show the main window when the application start up.</source>
         <translation>Das Hauptfenster anzeigen, wenn die Anwendung startet.</translation>
     </message>
     <message>
@@ -186,11 +186,11 @@
     <name>fennory::AboutScreen</name>
     <message>
         <source>Fennory is a lightweight app that removes any formatting or special characters from your copied text by hitting the copy-shortcut </source>
-        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it to).&quot; Ends in a space.</extracomment>
+        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it too).&quot; Ends in a space.</extracomment>
         <translation>Fennory ist eine schlanke App, die jegliche Formatierung und Sonderzeichen aus kopiertem Text entfernt, wenn Sie das Kopierkürzel </translation>
     </message>
     <message>
-        <source> twice (or what you set it to).</source>
+        <source> twice (or what you set it too).</source>
         <extracomment>Follows the copy shortcut drawn as a key; begins with a space.</extracomment>
         <translation> zweimal drücken (oder so oft, wie Sie es eingestellt haben).</translation>
     </message>

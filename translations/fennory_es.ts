@@ -119,7 +119,7 @@
         <translation>Mostrar la ventana principal al iniciar</translation>
     </message>
     <message>
-        <source>Show the main window when the application starts up.</source>
+        <source>Show the main window when the application start up.</source>
         <translation>Mostrar la ventana principal cuando se inicie la aplicación.</translation>
     </message>
     <message>
@@ -186,11 +186,11 @@
     <name>fennory::AboutScreen</name>
     <message>
         <source>Fennory is a lightweight app that removes any formatting or special characters from your copied text by hitting the copy-shortcut </source>
-        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it to).&quot; Ends in a space.</extracomment>
+        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it too).&quot; Ends in a space.</extracomment>
         <translation>Fennory es una aplicación ligera que elimina cualquier formato o carácter especial del texto copiado al pulsar el atajo de copia </translation>
     </message>
     <message>
-        <source> twice (or what you set it to).</source>
+        <source> twice (or what you set it too).</source>
         <extracomment>Follows the copy shortcut drawn as a key; begins with a space.</extracomment>
         <translation> dos veces (o las que haya configurado).</translation>
     </message>

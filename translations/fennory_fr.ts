@@ -119,7 +119,7 @@
         <translation>Afficher la fenêtre principale au démarrage</translation>
     </message>
     <message>
-        <source>Show the main window when the application starts up.</source>
+        <source>Show the main window when the application start up.</source>
         <translation>Afficher la fenêtre principale au lancement de l’application.</translation>
     </message>
     <message>
@@ -186,11 +186,11 @@
     <name>fennory::AboutScreen</name>
     <message>
         <source>Fennory is a lightweight app that removes any formatting or special characters from your copied text by hitting the copy-shortcut </source>
-        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it to).&quot; Ends in a space.</extracomment>
+        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it too).&quot; Ends in a space.</extracomment>
         <translation>Fennory est une application légère qui supprime toute mise en forme et tout caractère spécial du texte copié lorsque vous appuyez sur le raccourci de copie </translation>
     </message>
     <message>
-        <source> twice (or what you set it to).</source>
+        <source> twice (or what you set it too).</source>
         <extracomment>Follows the copy shortcut drawn as a key; begins with a space.</extracomment>
         <translation> deux fois (ou le nombre de fois que vous avez choisi).</translation>
     </message>

@@ -119,7 +119,7 @@
         <translation>Mostra la finestra principale all’avvio</translation>
     </message>
     <message>
-        <source>Show the main window when the application starts up.</source>
+        <source>Show the main window when the application start up.</source>
         <translation>Mostra la finestra principale quando l’applicazione si avvia.</translation>
     </message>
     <message>
@@ -186,11 +186,11 @@
     <name>fennory::AboutScreen</name>
     <message>
         <source>Fennory is a lightweight app that removes any formatting or special characters from your copied text by hitting the copy-shortcut </source>
-        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it to).&quot; Ends in a space.</extracomment>
+        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it too).&quot; Ends in a space.</extracomment>
         <translation>Fennory è un’app leggera che rimuove qualsiasi formattazione o carattere speciale dal testo copiato quando premi la scorciatoia di copia </translation>
     </message>
     <message>
-        <source> twice (or what you set it to).</source>
+        <source> twice (or what you set it too).</source>
         <extracomment>Follows the copy shortcut drawn as a key; begins with a space.</extracomment>
         <translation> due volte (o quante volte hai impostato).</translation>
     </message>

@@ -119,7 +119,7 @@
         <translation>Mostrar janela principal ao iniciar</translation>
     </message>
     <message>
-        <source>Show the main window when the application starts up.</source>
+        <source>Show the main window when the application start up.</source>
         <translation>Mostrar a janela principal quando o aplicativo iniciar.</translation>
     </message>
     <message>
@@ -186,11 +186,11 @@
     <name>fennory::AboutScreen</name>
     <message>
         <source>Fennory is a lightweight app that removes any formatting or special characters from your copied text by hitting the copy-shortcut </source>
-        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it to).&quot; Ends in a space.</extracomment>
+        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it too).&quot; Ends in a space.</extracomment>
         <translation>O Fennory é um aplicativo leve que remove qualquer formatação ou caractere especial do texto copiado quando você pressiona o atalho de cópia </translation>
     </message>
     <message>
-        <source> twice (or what you set it to).</source>
+        <source> twice (or what you set it too).</source>
         <extracomment>Follows the copy shortcut drawn as a key; begins with a space.</extracomment>
         <translation> duas vezes (ou quantas você tiver definido).</translation>
     </message>

@@ -120,7 +120,7 @@
         <translation>Показывать главное окно при запуске</translation>
     </message>
     <message>
-        <source>Show the main window when the application starts up.</source>
+        <source>Show the main window when the application start up.</source>
         <translation>Показывать главное окно при запуске приложения.</translation>
     </message>
     <message>
@@ -187,11 +187,11 @@
     <name>fennory::AboutScreen</name>
     <message>
         <source>Fennory is a lightweight app that removes any formatting or special characters from your copied text by hitting the copy-shortcut </source>
-        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it to).&quot; Ends in a space.</extracomment>
+        <extracomment>Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text &quot; twice (or what you set it too).&quot; Ends in a space.</extracomment>
         <translation>Fennory — лёгкое приложение, которое удаляет любое форматирование и специальные символы из скопированного текста, если нажать сочетание клавиш копирования </translation>
     </message>
     <message>
-        <source> twice (or what you set it to).</source>
+        <source> twice (or what you set it too).</source>
         <extracomment>Follows the copy shortcut drawn as a key; begins with a space.</extracomment>
         <translation> дважды (или столько раз, сколько вы указали).</translation>
     </message>

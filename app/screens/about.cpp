@@ -27,7 +27,7 @@ namespace {
 QString leadingText()
 {
     //: Followed by the copy shortcut (Ctrl + C) drawn as a key, then by the text " twice (or what
-    //: you set it to)." Ends in a space.
+    //: you set it too)." Ends in a space.
     return AboutScreen::tr("Fennory is a lightweight app that removes any formatting or special characters from "
                            "your copied text by hitting the copy-shortcut ");
 }
@@ -35,7 +35,7 @@ QString leadingText()
 QString trailingText()
 {
     //: Follows the copy shortcut drawn as a key; begins with a space.
-    return AboutScreen::tr(" twice (or what you set it to).");
+    return AboutScreen::tr(" twice (or what you set it too).");
 }
 
 QFont subheadlineFont()

@@ -22,7 +22,7 @@ const QList<SettingDefinition> &settingsTable()
          Effect::notificationAccess, true},
         {preference::showMainWindow, Kind::boolean, preference::showMainWindowDefault, 0, {},
          QT_TRANSLATE_NOOP("Settings", "Show main window on start"),
-         QT_TRANSLATE_NOOP("Settings", "Show the main window when the application starts up."), Effect::none, true},
+         QT_TRANSLATE_NOOP("Settings", "Show the main window when the application start up."), Effect::none, true},
         {preference::showTrayMenu, Kind::boolean, preference::showTrayMenuDefault, 0, {},
          QT_TRANSLATE_NOOP("Settings", "Show system tray menu"),
          QT_TRANSLATE_NOOP("Settings", "Show or hide the system tray menu."), Effect::statusBarIcon, true},

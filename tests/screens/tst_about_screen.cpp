@@ -130,7 +130,7 @@ private Q_SLOTS:
         QTextDocument &document = description->document();
         QCOMPARE(document.toPlainText(),
                  QStringLiteral("Fennory is a lightweight app that removes any formatting or special characters from "
-                                "your copied text by hitting the copy-shortcut \uFFFC twice (or what you set it to)."));
+                                "your copied text by hitting the copy-shortcut \uFFFC twice (or what you set it too)."));
         QCOMPARE(document.begin().blockFormat().lineHeight(), 138.0);
 
         // The shortcut as this platform writes it.

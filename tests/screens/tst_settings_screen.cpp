@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(descriptions,
                  (QStringList{QStringLiteral("Minimum times you have to copy before we clean formatting."),
                               QStringLiteral("Show a notification each time Fennory is activated."),
-                              QStringLiteral("Show the main window when the application starts up."),
+                              QStringLiteral("Show the main window when the application start up."),
                               QStringLiteral("Show or hide the system tray menu."),
                               autostartDescription(),
                               QStringLiteral("Leave copies that carry nothing but plain text alone, such as code "
