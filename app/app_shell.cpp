@@ -4,6 +4,7 @@
 #include "control_style.h"
 #include "core/spawn.h"
 #include "screens/about.h"
+#include "screens/accessible_controls.h"
 #include "screens/home.h"
 #include "screens/settings.h"
 #include "services/analytics.h"
@@ -22,6 +23,7 @@ ApplicationShell::ApplicationShell(ProviderContainer &container, QWidget *parent
 {
     setWindowTitle(title);
     useContrastBorders();
+    useAccessibleControls();
     // English (United States) is the only language; children inherit it.
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     m_routes = {

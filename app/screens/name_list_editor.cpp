@@ -45,6 +45,14 @@ NameListEditor::NameListEditor(QWidget *parent)
     connect(m_list, &QListWidget::itemSelectionChanged, this,
             [this] { m_remove->setEnabled(!m_list->selectedItems().isEmpty()); });
     m_remove->setEnabled(false);
+    // The focus the editor is given, by its row's label among others, goes to the list.
+    setFocusProxy(m_list);
+}
+
+void NameListEditor::setListName(const QString &name, const QString &description)
+{
+    m_list->setAccessibleName(name);
+    m_list->setAccessibleDescription(description);
 }
 
 void NameListEditor::setNames(const QStringList &names)

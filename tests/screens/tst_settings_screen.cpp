@@ -136,9 +136,15 @@ private Q_SLOTS:
         for (QWidget *row : rows) {
             const QRect texts = row->layout()->itemAt(0)->geometry();
             const QRect control = row->layout()->itemAt(1)->geometry();
+            // The control's third: what the texts leave of the row.
+            const int third = row->width() - texts.right() - 1 - row->layout()->spacing();
             // Two thirds and one third of the row, give or take the rounding and the spacing.
-            QVERIFY2(qAbs(texts.width() - 2 * control.width()) <= 3 + row->layout()->spacing(),
-                     qPrintable(QStringLiteral("texts %1, control %2").arg(texts.width()).arg(control.width())));
+            QVERIFY2(qAbs(texts.width() - 2 * third) <= 3 + row->layout()->spacing(),
+                     qPrintable(QStringLiteral("texts %1, control's third %2").arg(texts.width()).arg(third)));
+            // The control centred in its third.
+            const int middleOfThird = row->width() - third / 2;
+            QVERIFY2(qAbs(control.center().x() - middleOfThird) <= 2,
+                     qPrintable(QStringLiteral("control centred at %1, its third at %2").arg(control.center().x()).arg(middleOfThird)));
         }
     }
 
