@@ -59,6 +59,7 @@ void SidebarItem::keyPressEvent(QKeyEvent *event)
 SidebarPageList::SidebarPageList(const QStringList &labels, QWidget *parent)
     : QWidget(parent)
 {
+    setAccessibleName(tr("Pages"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The built Fennory's main window as a screen reader and the keyboard alone reach it, under
+# openbox on a private X server.
+#   reader     the accessibility tree over the session's own AT-SPI bus: on both pages every
+#              control's role, name and description, the sidebar a tab list with the shown
+#              page's tab selected, a tab pressed through AT-SPI changing the page
+#   keyboard   keys sent to the window: the arrow keys change the page; Tab moves the focus
+#              indicator down the Settings page (pictures differ where the focused control is);
+#              Space toggles the focused check box and the setting is stored in settings.ini
+# Usage (inside tests/support/with-session x11+dbus): window_access.sh BIN_DIR SCENARIO
+set -euo pipefail
+bin=$1 scenario=$2
+here=$(dirname "${BASH_SOURCE[0]}")
+test_name="window access: $scenario"
+source "$here/shells.sh"
+
+tree() { "$here/../support/accessible_texts.py" --tree Fennory 2>/dev/null; }
+# has_object ROLE NAME [DESCRIPTION]: the tree holds such an object that is on screen, with
+# that description when one is given.
+has_object() {
+  tree | awk -F '\t' -v role="$1" -v name="$2" -v description="${3-}" '
+    $1 == role && $2 == name && (description == "" || $3 == description) && $4 ~ /showing/ {found = 1}
+    END {exit !found}'
+}
+# tab_states NAME: the states of the sidebar's tab NAME.
+tab_states() { tree | awk -F '\t' -v name="$1" '$1 == "page tab" && $2 == name {print $4; exit}'; }
+tab_selected() { tab_states "$1" | grep -q selected; }
+settings_file=$XDG_CONFIG_HOME/fennory/settings.ini
+
+start_openbox
+start_accessibility_bus
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_fennory true
+wait_until 30 main_window_shown || fail "the main window did not show"
+window=$(main_window)
+
+case $scenario in
+  reader)
+    wait_until 30 has_object 'page tab list' Pages || fail "no tab list for the sidebar's pages: $(tree)"
+    tab_selected About || fail "the About tab is not marked selected: [$(tab_states About)]"
+    tab_selected Settings && fail "the Settings tab is marked selected on the About page"
+    has_object 'page tab' Settings || fail "no Settings tab"
+    about='Fennory is a lightweight app that removes any formatting or special characters from your copied text by hitting the copy-shortcut Ctrl + C twice (or what you set it to).'
+    has_object label "$about" || fail "the About paragraph is not one sentence: $(tree | grep -i lightweight)"
+    has_object image 'Fennory logo' || fail "the logo is not named: $(tree | grep image)"
+    unnamed=$(tree | awk -F '\t' '$4 ~ /showing/ && $2 == "" && $1 == "image"')
+    [ -z "$unnamed" ] || fail "images without a name: $unnamed"
+    "$here/../support/accessible_texts.py" --press Fennory Settings || fail "the Settings tab offers no press action"
+    wait_until 10 tab_selected Settings || fail "pressing the Settings tab did not select it"
+    tab_selected About && fail "the About tab stays selected on the Settings page"
+    tree >"$shots/../window-access-tree.txt"
+    while IFS='|' read -r role name description; do
+      has_object "$role" "$name" "$description" \
+        || fail "no $role named [$name] described [$description]; the page has: $(tree | awk -F '\t' '$4 ~ /showing/')"
+    done <<'ROWS'
+push button|Toggle Sidebar|
+combo box|Number of copy-actions (Ctrl+C)|Minimum times you have to copy before we clean formatting.
+check box|Show notification|Show a notification each time Fennory is activated.
+check box|Show main window on start|Show the main window when the application starts up.
+check box|Show system tray menu|Show or hide the system tray menu.
+check box|Autostart|Automatically start Fennory when you log in.
+check box|Only formatted copies|Leave copies that carry nothing but plain text alone, such as code copied from a terminal.
+list|Never clean copies from|Copies from these applications are never cleaned or counted.
+push button|Add|
+push button|Remove|
+ROWS
+    # Nothing a screen reader would announce as a bare role.
+    unnamed=$(tree | awk -F '\t' '$4 ~ /showing/ && $2 == "" && ($1 ~ /button|check box|combo box|list$|page tab$/)')
+    [ -z "$unnamed" ] || fail "controls without a name: $unnamed"
+    echo "PASS: window access: every control named and described on both pages; the sidebar a tab list, its tab pressed through AT-SPI"
+    ;;
+  keyboard)
+    fail "not written yet"
+    ;;
+  *)
+    fail "unknown scenario"
+    ;;
+esac
