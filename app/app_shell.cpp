@@ -3,6 +3,7 @@
 
 #include "control_style.h"
 #include "core/spawn.h"
+#include "focus_ring.h"
 #include "screens/about.h"
 #include "screens/accessible_controls.h"
 #include "screens/home.h"
@@ -35,6 +36,8 @@ ApplicationShell::ApplicationShell(ProviderContainer &container, QWidget *parent
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_navigator);
+
+    new FocusRing(this);
 
     // Connected before the pages exist, so the new colours are in place when they rebuild.
     connect(m_theme.get(), &AppTheme::changed, this, &ApplicationShell::applyTheme);

@@ -13,6 +13,7 @@
 #include "core/plugin_registry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -236,6 +237,8 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     }
     rows->addStretch(1);
     QScrollArea *scroll = pageScrollArea(this, content);
+    // Tab goes from control to control, each scrolled into view; the area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     page->addWidget(scroll, 1);
 
     m_toggleSidebar->setIcon(gearIcon(palette().color(QPalette::WindowText)));
@@ -307,6 +310,11 @@ void SettingsScreen::addRow(QVBoxLayout *rows, const SettingDefinition &setting,
 void SettingsScreen::build()
 {
     const quint64 build = ++m_build;
+    // A hidden control loses the keyboard focus; it gets it back when its value is shown.
+    for (const Row &row : m_rows) {
+        if (row.control->isAncestorOf(QApplication::focusWidget()) || row.control->hasFocus())
+            m_refocus = row.control;
+    }
     for (const Row &row : m_rows)
         row.control->hide();
     for (const Row &row : m_rows)
@@ -345,6 +353,10 @@ QCoro::Task<> SettingsScreen::showValue(QPointer<SettingsScreen> self, quint64 b
     else if (auto *editor = qobject_cast<NameListEditor *>(row.control))
         editor->setNames(value.toStringList());
     row.control->show();
+    if (self->m_refocus == row.control) {
+        row.control->setFocus(Qt::OtherFocusReason);
+        self->m_refocus = nullptr;
+    }
 }
 
 } // namespace fennory

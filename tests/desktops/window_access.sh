@@ -71,7 +71,61 @@ ROWS
     echo "PASS: window access: every control named and described on both pages; the sidebar a tab list, its tab pressed through AT-SPI"
     ;;
   keyboard)
-    fail "not written yet"
+    # focused: "ROLE<tab>NAME<tab>X Y WIDTH HEIGHT" of the object with the keyboard focus, the
+    # innermost one where a group hands its focus to a control inside it.
+    focused() { tree | awk -F '\t' '$4 ~ /focused/ {last = $1 "\t" $2 "\t" $5} END {print last}'; }
+    focused_is() { [ "$(focused | cut -f1,2)" = "$1"$'\t'"$2" ]; }
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+    wait_until 20 focused_is 'page tab' About || fail "the window opened with the focus on [$(focused)], not the About tab"
+
+    xdotool key Down
+    wait_until 10 tab_selected Settings || fail "Down on the About tab did not select Settings"
+    focused_is 'page tab' Settings || fail "the focus did not follow to the Settings tab: [$(focused)]"
+    xdotool key Up
+    wait_until 10 tab_selected About || fail "Up on the Settings tab did not select About"
+    xdotool key Right
+    wait_until 10 tab_selected Settings || fail "Right on the About tab did not select Settings"
+    wait_until 10 has_object 'check box' 'Show notification' || fail "Settings page not shown after the arrow key"
+
+    # Tab, from the selected tab down the page, one control at a time. Each press changes the
+    # picture where the newly focused control is, the ring around it included.
+    expected=('push button|Toggle Sidebar' 'combo box|Number of copy-actions (Ctrl+C)' 'check box|Show notification'
+      'check box|Show main window on start' 'check box|Show system tray menu' 'check box|Autostart'
+      'check box|Only formatted copies' 'list|Never clean copies from' 'push button|Add')
+    sleep 0.5
+    x11_shot "$work/focus-0.png"
+    step=0
+    for wanted in "${expected[@]}"; do
+      step=$((step + 1))
+      xdotool key Tab
+      wait_until 10 focused_is "${wanted%%|*}" "${wanted#*|}" \
+        || fail "Tab $step focused [$(focused)], not [$wanted]"
+      read -r cx cy cw ch <<<"$(focused | cut -f3)"
+      # The picture is taken until the ring has been drawn.
+      changed_at_control() {
+        x11_shot "$work/focus-$step.png"
+        read -r dx dy dw dh < <("$bin/screenshot_probe" changed "$work/focus-$((step - 1)).png" "$work/focus-$step.png") || return 1
+        # The change reaches into the control's place, the ring's width around it.
+        local margin=6
+        [ "$dx" -le $((cx + cw + margin)) ] && [ $((dx + dw)) -ge $((cx - margin)) ] \
+          && [ "$dy" -le $((cy + ch + margin)) ] && [ $((dy + dh)) -ge $((cy - margin)) ]
+      }
+      try_times 20 changed_at_control \
+        || fail "Tab $step onto [$wanted] at $cx,$cy ${cw}x$ch changed the picture at [${dx:-} ${dy:-} ${dw:-} ${dh:-}]"
+      [ "$step" != 3 ] || cp "$work/focus-$step.png" "$shots/window-keyboard-focus.png"
+    done
+
+    # Back to "Only formatted copies" and Space: the box is checked, stored, and keeps the focus.
+    xdotool key shift+Tab shift+Tab
+    wait_until 10 focused_is 'check box' 'Only formatted copies' || fail "Shift+Tab focused [$(focused)]"
+    grep -q 'only_formatted_copies=true' "$settings_file" && fail "only formatted copies was stored on before Space"
+    xdotool key space
+    wait_until 10 grep -q 'only_formatted_copies=true' "$settings_file" \
+      || fail "Space on the check box stored nothing: $(cat "$settings_file")"
+    checked() { tree | awk -F '\t' '$1 == "check box" && $2 == "Only formatted copies" {print $4}' | grep -q checked; }
+    wait_until 10 checked || fail "the check box does not show checked after Space"
+    wait_until 10 focused_is 'check box' 'Only formatted copies' || fail "the focus left the check box after Space: [$(focused)]"
+    echo "PASS: window access: arrow keys change the page; Tab moves the focus ring down the page in order; Space toggles and stores"
     ;;
   *)
     fail "unknown scenario"

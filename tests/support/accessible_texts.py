@@ -6,8 +6,9 @@
 # With --places, the objects that take room on the screen, named or not, each as
 # "ROLE<tab>NAME<tab>X Y WIDTH HEIGHT" in screen coordinates (X11), so that a test can point at
 # a button or a menu entry where the program drew it.
-# With --tree, every object, as "ROLE<tab>NAME<tab>DESCRIPTION<tab>STATES", STATES the ones of
-# showing, focused, selected and checked it has, joined by commas; a screen reader's view.
+# With --tree, every object, as "ROLE<tab>NAME<tab>DESCRIPTION<tab>STATES<tab>X Y WIDTH HEIGHT",
+# STATES the ones of showing, focused, selected and checked it has, joined by commas; a screen
+# reader's view.
 # With --press NAME, does the press action ("press", "click" or the first) of the first object
 # named NAME that offers actions, and prints nothing.
 import sys
@@ -26,7 +27,9 @@ def line(node, name, places):
     if places == "tree":
         states = node.get_state_set()
         told = ",".join(word for word, state in TOLD_STATES if states.contains(state))
-        return f"{node.get_role_name()}\t{name}\t{node.get_description() or ''}\t{told}"
+        place = node.get_extents(Atspi.CoordType.SCREEN)
+        return (f"{node.get_role_name()}\t{name}\t{node.get_description() or ''}\t{told}"
+                f"\t{place.x} {place.y} {place.width} {place.height}")
     if not places:
         return name
     place = node.get_extents(Atspi.CoordType.SCREEN)
