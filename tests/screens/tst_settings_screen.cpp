@@ -10,6 +10,10 @@
 #include "support/run_task.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -321,6 +325,50 @@ private Q_SLOTS:
         QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_store->values.value(QStringLiteral("never_clean_from")).toStringList(),
                  QStringList{QStringLiteral("xfce4-terminal")});
+    }
+
+    // The list and the Add menu show each application by its desktop entry's name and icon, the
+    // id underneath or beside it; what is stored stays the id.
+    void applicationsShowTheirEntriesNameAndIcon()
+    {
+        const QString applications = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("applications"));
+        QVERIFY(QDir().mkpath(applications + QStringLiteral("/kde4")));
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        const QString iconFile = applications + QStringLiteral("/kate.png");
+        QVERIFY(picture.save(iconFile));
+        const auto write = [](const QString &path, const QByteArray &content) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+        };
+        QVERIFY(write(applications + QStringLiteral("/kde4/kate.desktop"),
+                      "[Desktop Entry]\nType=Application\nName=Kate\nIcon=" + iconFile.toUtf8() + "\nExec=kate\n"));
+        QVERIFY(write(applications + QStringLiteral("/org.xfce.mousepad.desktop"),
+                      "[Desktop Entry]\nType=Application\nName=Mousepad\nExec=mousepad\n"));
+        m_store->values[QStringLiteral("never_clean_from")] = QStringList{QStringLiteral("kde4-kate"), QStringLiteral("copier")};
+        CopyingApplications::instance().note(QStringLiteral("org.xfce.mousepad"));
+        SettingsScreen screen;
+        QVERIFY(waitForBackgroundWork());
+        auto *editor = screen.findChild<NameListEditor *>();
+        auto *list = editor->findChild<QListWidget *>(QStringLiteral("names"));
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Kate\nkde4-kate"));
+        QVERIFY(!list->item(0)->icon().isNull());
+        // Without an entry, the id alone.
+        QCOMPARE(list->item(1)->text(), QStringLiteral("copier"));
+        QCOMPARE(editor->names(), (QStringList{QStringLiteral("kde4-kate"), QStringLiteral("copier")}));
+
+        QMenu *menu = editor->findChild<QPushButton *>(QStringLiteral("add"))->menu();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QAction *mousepad = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == QStringLiteral("Mousepad (org.xfce.mousepad)"))
+                mousepad = action;
+        QVERIFY2(mousepad, qPrintable(menu->actions().value(0) ? menu->actions().value(0)->text() : QStringLiteral("no entries")));
+        mousepad->trigger();
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_store->values.value(QStringLiteral("never_clean_from")).toStringList(),
+                 (QStringList{QStringLiteral("kde4-kate"), QStringLiteral("copier"), QStringLiteral("org.xfce.mousepad")}));
     }
 
     void rowSaysWhenTheDesktopDoesNotTellWhoCopied_data()
