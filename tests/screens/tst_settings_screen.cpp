@@ -9,6 +9,7 @@
 #include "support/fakes.h"
 #include "support/run_task.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,68 @@ private Q_SLOTS:
             entries.append(combo->itemText(i));
         QCOMPARE(entries, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                        QStringLiteral("5"), QStringLiteral("6")}));
+    }
+
+    // Each row's label is its control's buddy and names it; the description describes it.
+    void controlsAreNamedByTheirRows()
+    {
+        SettingsScreen screen;
+        QVERIFY(waitForBackgroundWork());
+        const QList<QWidget *> rows = screen.findChildren<QWidget *>(QStringLiteral("row"));
+        QCOMPARE(rows.size(), 7);
+        for (QWidget *row : rows) {
+            auto *label = row->findChild<QLabel *>(QStringLiteral("label"));
+            auto *description = row->findChild<QLabel *>(QStringLiteral("description"));
+            QWidget *control = label->buddy();
+            QVERIFY2(control && row->isAncestorOf(control), qPrintable(label->text()));
+            // A group hands its name to the list inside it, which takes its focus.
+            QWidget *named = control->focusProxy() ? control->focusProxy() : control;
+            QCOMPARE(named->accessibleName(), label->text());
+            QCOMPARE(named->accessibleDescription(), description->text());
+        }
+    }
+
+    // A click on a row's label or description operates its control as a click on it would.
+    void clickingARowsTextsOperatesItsControl_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("clicked"); // "label" or "description"
+        QTest::newRow("check box, its label") << QStringLiteral("Only formatted copies") << QStringLiteral("label");
+        QTest::newRow("check box, its description") << QStringLiteral("Only formatted copies") << QStringLiteral("description");
+        QTest::newRow("popup, its label") << QStringLiteral("Number of copy-actions (Ctrl+C)") << QStringLiteral("label");
+        QTest::newRow("list, its label") << QStringLiteral("Never clean copies from") << QStringLiteral("label");
+    }
+
+    void clickingARowsTextsOperatesItsControl()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, clicked);
+        SettingsScreen screen;
+        screen.resize(660, 700);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QVERIFY(waitForBackgroundWork());
+        QLabel *title = nullptr;
+        for (QLabel *candidate : screen.findChildren<QLabel *>(QStringLiteral("label")))
+            if (candidate->text() == label)
+                title = candidate;
+        QVERIFY(title);
+        QWidget *control = title->buddy();
+        QLabel *target = clicked == QStringLiteral("label")
+            ? title : control->parentWidget()->findChild<QLabel *>(QStringLiteral("description"));
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QVERIFY(waitForBackgroundWork());
+        if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            QCOMPARE(m_store->values.value(QStringLiteral("only_formatted_copies")), QVariant(true));
+            QTRY_VERIFY(box->isChecked() && box->isVisible());
+            QTRY_VERIFY(box->hasFocus());
+        } else if (auto *popup = qobject_cast<QComboBox *>(control)) {
+            QTRY_VERIFY(popup->view()->isVisible());
+            popup->hidePopup();
+        } else {
+            QTRY_VERIFY(control->hasFocus());
+        }
     }
 
     void rowsAreTwentyApartWithTextAndControlTwoToOne()
