@@ -7,7 +7,9 @@
 #              page's tab selected, a tab pressed through AT-SPI changing the page
 #   keyboard   keys sent to the window: the arrow keys change the page; Tab moves the focus
 #              indicator down the Settings page (pictures differ where the focused control is);
-#              Space toggles the focused check box and the setting is stored in settings.ini
+#              Space toggles the focused check box and the setting is stored in settings.ini;
+#              Space opens the Add menu and the popup button, Escape closes them; Space on
+#              Toggle Sidebar hides and shows the sidebar
 # Usage (inside tests/support/with-session x11+dbus): window_access.sh BIN_DIR SCENARIO
 set -euo pipefail
 bin=$1 scenario=$2
@@ -71,9 +73,11 @@ ROWS
     echo "PASS: window access: every control named and described on both pages; the sidebar a tab list, its tab pressed through AT-SPI"
     ;;
   keyboard)
-    # focused: "ROLE<tab>NAME<tab>X Y WIDTH HEIGHT" of the object with the keyboard focus, the
-    # innermost one where a group hands its focus to a control inside it.
-    focused() { tree | awk -F '\t' '$4 ~ /focused/ {last = $1 "\t" $2 "\t" $5} END {print last}'; }
+    # focused: "ROLE<tab>NAME<tab>X Y WIDTH HEIGHT" of the object on screen with the keyboard
+    # focus, the innermost one where a group hands its focus to a control inside it.
+    # A list's current entry says focused whether or not the list has the focus (a closed
+    # popup's list does so too): entries do not count, the lists themselves do.
+    focused() { tree | awk -F '\t' '$4 ~ /focused/ && $4 ~ /showing/ && $1 != "list item" {last = $1 "\t" $2 "\t" $5} END {print last}'; }
     focused_is() { [ "$(focused | cut -f1,2)" = "$1"$'\t'"$2" ]; }
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
     wait_until 20 focused_is 'page tab' About || fail "the window opened with the focus on [$(focused)], not the About tab"
@@ -125,7 +129,40 @@ ROWS
     checked() { tree | awk -F '\t' '$1 == "check box" && $2 == "Only formatted copies" {print $4}' | grep -q checked; }
     wait_until 10 checked || fail "the check box does not show checked after Space"
     wait_until 10 focused_is 'check box' 'Only formatted copies' || fail "the focus left the check box after Space: [$(focused)]"
-    echo "PASS: window access: arrow keys change the page; Tab moves the focus ring down the page in order; Space toggles and stores"
+
+    # Pop-ups open from the keyboard and Escape closes them: the Add menu and the popup button.
+    fennory_windows() { xdotool search --onlyvisible --pid "$fennory" 2>/dev/null | wc -l; }
+    windows_before=$(fennory_windows)
+    # focus_back_to ROLE NAME: Shift+Tab until that control has the focus.
+    focus_back_to() {
+      for _ in $(seq 12); do
+        focused_is "$1" "$2" && return 0
+        xdotool key shift+Tab
+        sleep 0.2
+      done
+      focused_is "$1" "$2"
+    }
+    xdotool key Tab Tab
+    wait_until 10 focused_is 'push button' Add || fail "Tab from the list focused [$(focused)], not Add"
+    for control in 'push button|Add' 'combo box|Number of copy-actions (Ctrl+C)'; do
+      focus_back_to "${control%%|*}" "${control#*|}" || fail "Shift+Tab never reached [$control]: [$(focused)]"
+      xdotool key space
+      wait_until 10 eval '[ "$(fennory_windows)" -gt "$windows_before" ]' || fail "Space on [$control] opened nothing"
+      xdotool key Escape
+      wait_until 10 eval '[ "$(fennory_windows)" = "$windows_before" ]' || fail "Escape left the pop-up of [$control] open"
+      # The control itself is asked: the closed popup's list is inside it in the tree.
+      has_focus() { tree | awk -F '\t' -v role="$1" -v name="$2" '$1 == role && $2 == name && $4 ~ /focused/ {found = 1} END {exit !found}'; }
+      wait_until 10 has_focus "${control%%|*}" "${control#*|}" || fail "after Escape [$control] lost the focus: $(tree | grep focused)"
+    done
+
+    # The sidebar's toggle, from the keyboard: Space hides the sidebar and shows it again.
+    focus_back_to 'push button' 'Toggle Sidebar' || fail "Shift+Tab never reached Toggle Sidebar: [$(focused)]"
+    tab_shown() { tab_states Settings | grep -q showing; }
+    xdotool key space
+    wait_until 10 eval '! tab_shown' || fail "Space on Toggle Sidebar left the sidebar shown"
+    xdotool key space
+    wait_until 10 tab_shown || fail "Space on Toggle Sidebar again did not bring the sidebar back"
+    echo "PASS: window access: arrow keys change the page; Tab moves the focus ring down the page in order; Space toggles and stores; Escape closes the pop-ups Space opened; Space toggles the sidebar"
     ;;
   *)
     fail "unknown scenario"
