@@ -168,9 +168,9 @@ private:
 void nameControl(QWidget *control, QLabel *label, QLabel *description)
 {
     label->setBuddy(control);
-    if (auto *editor = qobject_cast<NameListEditor *>(control))
+    if (auto *editor = qobject_cast<NameListEditor *>(control)) {
         editor->setListName(label->text(), description->text());
-    else {
+    } else {
         control->setAccessibleName(label->text());
         control->setAccessibleDescription(description->text());
     }
