@@ -10,7 +10,9 @@
 #include "screens/sidebar_pages.h"
 #include "theme.h"
 
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -61,6 +63,17 @@ Home::Home(ProviderContainer &container, QWidget *parent)
     fill->addWidget(m_layout);
 
     connect(settings, &SettingsScreen::toggleSidebarRequested, m_layout, &SidebarLayout::toggleSidebar);
+    // The keys that change tabs elsewhere change the page, also while a narrow window shows no
+    // sidebar to choose it in.
+    for (const auto &[keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int next = m_pageState->state().page + step;
+            if (next >= 0 && next < m_pages.size())
+                m_pageState->changePage(next);
+        });
+    }
     connect(m_pageState.get(), &PageNotifier::changed, this, &Home::build);
     build();
 }

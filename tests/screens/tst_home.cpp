@@ -377,6 +377,8 @@ private Q_SLOTS:
         QCOMPARE(headline != nullptr, notice);
         if (notice) {
             QCOMPARE(headline->text(), QStringLiteral("Update available!"));
+            // The picture beside it is named for screen readers.
+            QVERIFY(!window.home->findChild<QLabel *>(QStringLiteral("updateIcon"))->accessibleName().isEmpty());
             QCOMPARE(window.downloadButton()->text(), QStringLiteral("Download now"));
             QCOMPARE(window.downloadButton()->width(), 140);
             QVERIFY(window.downloadButton()->isVisible());
@@ -440,6 +442,29 @@ private Q_SLOTS:
     // The desktops' default sizes of their default font: Qt's own 9 pt, Plasma's 10 pt and
     // GNOME's 11 pt; where their own families are not installed, DejaVu Sans, Debian's default,
     // takes their place at that size, which is wider still.
+    // Ctrl+PageDown and Ctrl+PageUp change the page, also in a window too narrow for a sidebar.
+    void pageKeysChangeThePage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("with the sidebar") << 640;
+        QTest::newRow("narrow, no sidebar") << 400;
+    }
+
+    void pageKeysChangeThePage()
+    {
+        QFETCH(int, width);
+        HomeWindow window(*m_state, QSize(width, 500));
+        QVERIFY(QTest::qWaitForWindowActive(&window.frame));
+        const auto page = [this] { return m_state->read(pageProvider)->state().page; };
+        for (const auto &[key, expected] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageDown, 1},
+                                            std::pair{Qt::Key_PageUp, 0}, std::pair{Qt::Key_PageUp, 0}}) {
+            QTest::keyClick(&window.frame, key, Qt::ControlModifier);
+            HomeWindow::settle();
+            QCOMPARE(page(), expected);
+            QCOMPARE(window.pageArea()->currentIndex(), expected);
+        }
+    }
+
     // A tiling compositor gives the window what its tile has, whatever the minimum size: 318
     // wide, or 159 at scale 2. The page then scrolls sideways; nothing is cut off for good.
     void narrowTilesScrollSideways_data()
