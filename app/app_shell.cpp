@@ -3,7 +3,9 @@
 
 #include "control_style.h"
 #include "core/spawn.h"
+#include "focus_ring.h"
 #include "screens/about.h"
+#include "screens/accessible_controls.h"
 #include "screens/home.h"
 #include "screens/settings.h"
 #include "services/analytics.h"
@@ -28,6 +30,7 @@ ApplicationShell::ApplicationShell(ProviderContainer &container, QWidget *parent
 {
     setWindowTitle(title());
     useContrastBorders();
+    useAccessibleControls();
     // The language of the texts; children inherit it.
     setLocale(textLocale());
     m_routes = {
@@ -39,6 +42,8 @@ ApplicationShell::ApplicationShell(ProviderContainer &container, QWidget *parent
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_navigator);
+
+    new FocusRing(this);
 
     // Connected before the pages exist, so the new colours are in place when they rebuild.
     connect(m_theme.get(), &AppTheme::changed, this, &ApplicationShell::applyTheme);

@@ -91,6 +91,15 @@ void ContrastBorderStyle::drawPrimitive(PrimitiveElement element, const QStyleOp
     }
 }
 
+QColor focusRingColour(const QPalette &palette)
+{
+    const QList<QColor> grounds = {palette.color(QPalette::Base), palette.color(QPalette::Window)};
+    const QColor highlight = palette.color(QPalette::Highlight);
+    if (std::all_of(grounds.cbegin(), grounds.cend(), [&highlight](const QColor &ground) { return contrast(highlight, ground) >= 3.0; }))
+        return highlight;
+    return ContrastBorderStyle::borderColour(grounds, opaqueText(palette, QPalette::WindowText, QPalette::Window));
+}
+
 void useContrastBorders()
 {
     QStyle *current = QApplication::style();

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPalette>
 #include <QProxyStyle>
 
 namespace fennory {
@@ -24,6 +25,11 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
 };
+
+// The colour of the keyboard focus ring for `palette`: the palette's highlight where it stands
+// out at 3:1 or more from the window and the content grounds, else the first grey towards the
+// text that does.
+QColor focusRingColour(const QPalette &palette);
 
 // Puts ContrastBorderStyle over the application's style, once, when that style is Fusion.
 void useContrastBorders();

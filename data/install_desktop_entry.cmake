@@ -7,7 +7,7 @@
 if(PROGRAM)
   set(program "${PROGRAM}")
 else()
-  set(program "${CMAKE_INSTALL_PREFIX}/${BINDIR}/Fennory")
+  set(program "${CMAKE_INSTALL_PREFIX}/${BINDIR}/fennory")
 endif()
 if(NOT APPLICATIONS)
   set(APPLICATIONS "${CMAKE_INSTALL_PREFIX}/${DATADIR}/applications")
@@ -23,7 +23,7 @@ endif()
 string(REPLACE "\\" "\\\\" exec "${exec}")
 
 file(READ "${ENTRY}" text)
-string(REPLACE "\nExec=Fennory\n" "\nExec=${exec}\n" text "${text}")
+string(REPLACE "\nExec=fennory\n" "\nExec=${exec}\n" text "${text}")
 get_filename_component(name "${ENTRY}" NAME)
 # One staging file per destination, so that installs to different places never share one.
 string(MD5 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")

@@ -104,6 +104,9 @@ void DescriptionParagraph::setStyle(const QFont &font, const QColor &textColor)
     chip.setProperty(QTextFormat::ImageAltText, chipText);
     cursor.insertImage(chip);
     cursor.insertText(trailingText(), text);
+    // Read as one sentence, the chip's words in its place.
+    setAccessibleName(m_document.toPlainText().replace(QChar::ObjectReplacementCharacter,
+                                                        chip.property(QTextFormat::ImageAltText).toString().trimmed()));
 
     m_document.setTextWidth(width());
     updateGeometry();
@@ -172,6 +175,7 @@ AboutScreen::AboutScreen(ProviderContainer &container, QWidget *parent)
     image.setDevicePixelRatio(scale);
     logo->setPixmap(image);
     logo->setFixedHeight(80);
+    logo->setAccessibleName(tr("Fennory logo"));
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(20);
 
@@ -185,8 +189,9 @@ AboutScreen::AboutScreen(ProviderContainer &container, QWidget *parent)
     m_total->setWordWrap(true);
     column->addWidget(m_total);
     column->addStretch(1);
+    // The content keeps its width; a narrower page scrolls it sideways.
+    content->setMinimumWidth(300);
     QScrollArea *scroll = pageScrollArea(this, content);
-    scroll->setMinimumWidth(300);
     page->addWidget(scroll, 1);
 
     connect(m_theme.get(), &AppTheme::changed, this, &AboutScreen::build);

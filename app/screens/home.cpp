@@ -3,57 +3,26 @@
 
 #include "controllers/page_controller.h"
 #include "screens/about.h"
+#include "screens/platform_look.h"
 #include "screens/settings.h"
 #include "screens/sidebar_footer.h"
 #include "screens/sidebar_layout.h"
+#include "screens/sidebar_pages.h"
 #include "theme.h"
 
-#include <QAbstractButton>
+#include <QKeySequence>
 #include <QPainter>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace fennory {
 
 namespace {
-constexpr int itemHeight = 32;
 constexpr int sidebarPadding = 10;
 
-// One line of the sidebar, drawn on a rounded wash of the accent colour when selected.
-class SidebarItem : public QAbstractButton
-{
-public:
-    SidebarItem(const QString &label, QWidget *parent)
-        : QAbstractButton(parent)
-    {
-        setText(label);
-        setCheckable(true);
-        setFixedHeight(itemHeight);
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_Hover);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // The selected item on the accent at 30 %, the one under the pointer on a fainter wash.
-        if (isChecked() || underMouse()) {
-            QColor wash = QColor::fromRgba(AppTheme::accentColor);
-            wash.setAlphaF(isChecked() ? 0.3 : 0.12);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(wash);
-            painter.drawRoundedRect(QRectF(rect()), 5, 5);
-        }
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        painter.drawText(rect().adjusted(10, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
-    }
-};
-
-// The sidebar's ground: a lighter or darker veil of the window colour, through which a
-// translucent window shows the desktop.
+// The sidebar's ground: a lighter or darker shade of the window colour, a veil through which a
+// translucent window shows the desktop where the platform's sidebars let it through.
 class SidebarPanel : public QWidget
 {
 protected:
@@ -61,7 +30,7 @@ protected:
     {
         QColor veil = palette().color(QPalette::Window);
         veil = veil.lightness() < 128 ? veil.lighter(115) : veil.darker(104);
-        veil.setAlphaF(0.85);
+        veil.setAlphaF(sidebarGroundOpacity);
         QPainter painter(this);
         painter.fillRect(rect(), veil);
         painter.setPen(palette().color(QPalette::Mid));
@@ -96,6 +65,17 @@ Home::Home(ProviderContainer &container, QWidget *parent)
     fill->addWidget(m_layout);
 
     connect(settings, &SettingsScreen::toggleSidebarRequested, m_layout, &SidebarLayout::toggleSidebar);
+    // The keys that change tabs elsewhere change the page, also while a narrow window shows no
+    // sidebar to choose it in.
+    for (const auto &[keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}}) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            const int next = m_pageState->state().page + step;
+            if (next >= 0 && next < m_pages.size())
+                m_pageState->changePage(next);
+        });
+    }
     connect(m_pageState.get(), &PageNotifier::changed, this, &Home::build);
     build();
 }
@@ -108,12 +88,10 @@ QWidget *Home::makeSidebar()
     column->setContentsMargins(sidebarPadding, spaceAboveItems, sidebarPadding, sidebarPadding + 6);
     column->setSpacing(2);
     const QStringList labels = {tr("About"), tr("Settings")};
-    for (int index = 0; index < labels.size(); ++index) {
-        auto *item = new SidebarItem(labels[index], sidebar);
-        connect(item, &QAbstractButton::clicked, this, [this, index] { m_pageState->changePage(index); });
-        column->addWidget(item);
-        m_items.append(item);
-    }
+    m_pageList = new SidebarPageList(labels, sidebar);
+    m_pageList->setObjectName(QStringLiteral("pages"));
+    connect(m_pageList, &SidebarPageList::chosen, this, [this](int index) { m_pageState->changePage(index); });
+    column->addWidget(m_pageList);
     column->addStretch(1);
     m_footer = new SidebarFooter(m_container, sidebar);
     m_footer->setObjectName(QStringLiteral("footer"));
@@ -126,8 +104,7 @@ void Home::build()
     const int page = m_pageState->state().page;
     if (page >= 0 && page < m_pages.size())
         m_pageArea->setCurrentIndex(page);
-    for (int index = 0; index < m_items.size(); ++index)
-        m_items[index]->setChecked(index == page);
+    m_pageList->select(page);
     buildFooter();
 }
 

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <memory>
 
-class QAbstractButton;
 class QStackedWidget;
 
 namespace fennory {
@@ -15,6 +14,7 @@ namespace fennory {
 class PageNotifier;
 class SidebarFooter;
 class SidebarLayout;
+class SidebarPageList;
 
 // The main window's content: the sidebar with the pages and the footer, and the page area
 // showing the page selected in it. Both pages are made once and keep their state while hidden.
@@ -43,7 +43,7 @@ private:
     ProviderContainer &m_container;
     std::shared_ptr<PageNotifier> m_pageState;
     QList<QWidget *> m_pages;
-    QList<QAbstractButton *> m_items;
+    SidebarPageList *m_pageList = nullptr;
     QStackedWidget *m_pageArea = nullptr;
     SidebarFooter *m_footer = nullptr;
     SidebarLayout *m_layout = nullptr;

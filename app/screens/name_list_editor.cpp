@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "screens/name_list_editor.h"
 
+#include "services/application_entries.h"
 #include "services/copying_applications.h"
 
 #include <QHBoxLayout>
@@ -45,19 +46,42 @@ NameListEditor::NameListEditor(QWidget *parent)
     connect(m_list, &QListWidget::itemSelectionChanged, this,
             [this] { m_remove->setEnabled(!m_list->selectedItems().isEmpty()); });
     m_remove->setEnabled(false);
+    // The focus the editor is given, by its row's label among others, goes to the list.
+    setFocusProxy(m_list);
 }
+
+void NameListEditor::setListName(const QString &name, const QString &description)
+{
+    m_list->setAccessibleName(name);
+    m_list->setAccessibleDescription(description);
+}
+
+namespace {
+// The id is what is stored; the entry's name and icon are what the user recognises.
+constexpr int idRole = Qt::UserRole;
+
+// An application's line in the list: its name, and its id underneath where they differ.
+QListWidgetItem *listItem(const QString &id)
+{
+    const ApplicationEntry entry = applicationEntry(id);
+    auto *item = new QListWidgetItem(entry.icon, entry.name == id ? id : entry.name + QLatin1Char('\n') + id);
+    item->setData(idRole, id);
+    return item;
+}
+} // namespace
 
 void NameListEditor::setNames(const QStringList &names)
 {
     m_list->clear();
-    m_list->addItems(names);
+    for (const QString &name : names)
+        m_list->addItem(listItem(name));
 }
 
 QStringList NameListEditor::names() const
 {
     QStringList result;
     for (int row = 0; row < m_list->count(); ++row)
-        result.append(m_list->item(row)->text());
+        result.append(m_list->item(row)->data(idRole).toString());
     return result;
 }
 
@@ -82,15 +106,19 @@ void NameListEditor::fillAddMenu()
     const QStringList names = offered();
     if (names.isEmpty())
         menu->addAction(tr("No application has copied yet"))->setEnabled(false);
-    for (const QString &name : names)
-        connect(menu->addAction(name), &QAction::triggered, this, [this, name] { add(name); });
+    for (const QString &name : names) {
+        const ApplicationEntry entry = applicationEntry(name);
+        // A menu entry is one line: the id follows the name.
+        const QString text = entry.name == name ? name : tr("%1 (%2)").arg(entry.name, name);
+        connect(menu->addAction(entry.icon, text), &QAction::triggered, this, [this, name] { add(name); });
+    }
 }
 
 void NameListEditor::add(const QString &name)
 {
     if (name.isEmpty() || names().contains(name))
         return;
-    m_list->addItem(name);
+    m_list->addItem(listItem(name));
     Q_EMIT edited(names());
 }
 

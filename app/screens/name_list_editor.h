@@ -20,6 +20,8 @@ public:
 
     void setNames(const QStringList &names);
     QStringList names() const;
+    // The name and description screen readers give the list.
+    void setListName(const QString &name, const QString &description);
     // A line under the list, for what the desktop does not tell; empty hides it.
     void setNote(const QString &note);
     // The names "Add" offers, the list's own left out.

@@ -10,7 +10,9 @@ QScrollArea *pageScrollArea(QWidget *page, QWidget *content)
     auto *scroll = new QScrollArea(page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A window narrower than the content (a tiling compositor ignores the minimum size) scrolls
+    // sideways rather than cutting the content off.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidget(content);
     // setWidget turns the fill on.
     content->setAutoFillBackground(false);

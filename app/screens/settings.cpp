@@ -13,15 +13,18 @@
 #include "core/plugin_registry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <exception>
@@ -127,6 +130,55 @@ QString identificationNote()
     return registry.get<ClipboardWatcher>().applicationIdentityProblem().value_or(QString());
 }
 
+// A click on a row's label or description operates its control, as a click on the control's
+// own text would: a check box toggles, a popup opens, anything else takes the focus.
+class RowTextClicks : public QObject
+{
+public:
+    RowTextClicks(QWidget *control, QObject *parent)
+        : QObject(parent)
+        , m_control(control)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton
+            || !m_control->isVisible())
+            return QObject::eventFilter(watched, event);
+        if (auto *box = qobject_cast<QCheckBox *>(m_control)) {
+            box->setFocus(Qt::MouseFocusReason);
+            box->click();
+        } else if (auto *popup = qobject_cast<QComboBox *>(m_control)) {
+            popup->setFocus(Qt::MouseFocusReason);
+            popup->showPopup();
+        } else {
+            m_control->setFocus(Qt::MouseFocusReason);
+        }
+        return true;
+    }
+
+private:
+    QWidget *const m_control;
+};
+
+// The control is named by its row's label and described by its description, as they read on
+// the page; the label is its buddy and, like the description, operates it when clicked.
+void nameControl(QWidget *control, QLabel *label, QLabel *description)
+{
+    label->setBuddy(control);
+    if (auto *editor = qobject_cast<NameListEditor *>(control)) {
+        editor->setListName(label->text(), description->text());
+    } else {
+        control->setAccessibleName(label->text());
+        control->setAccessibleDescription(description->text());
+    }
+    auto *clicks = new RowTextClicks(control, label);
+    label->installEventFilter(clicks);
+    description->installEventFilter(clicks);
+}
+
 QString describe(const std::exception_ptr &error)
 {
     try {
@@ -165,6 +217,13 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     QAction *toggle = m_toggleSidebar;
     toggle->setObjectName(QStringLiteral("toggleSidebar"));
     connect(toggle, &QAction::triggered, this, &SettingsScreen::toggleSidebarRequested);
+    // Tool-bar buttons take no focus of their own; this one is the page's first stop for Tab.
+    QWidget *toggleButton = toolbar->widgetForAction(toggle);
+    toggleButton->setFocusPolicy(Qt::TabFocus);
+    toggleButton->setAccessibleName(toggle->text());
+    // The button that holds what a narrow tool bar cannot show.
+    if (auto *more = toolbar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More"));
     page->addWidget(toolbar);
 
     auto *content = new QWidget;
@@ -178,6 +237,8 @@ SettingsScreen::SettingsScreen(ProviderContainer &container, QWidget *parent)
     }
     rows->addStretch(1);
     QScrollArea *scroll = pageScrollArea(this, content);
+    // Tab goes from control to control, each scrolled into view; the area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     page->addWidget(scroll, 1);
 
     m_toggleSidebar->setIcon(gearIcon(palette().color(QPalette::WindowText)));
@@ -236,18 +297,24 @@ void SettingsScreen::addRow(QVBoxLayout *rows, const SettingDefinition &setting,
     texts->addWidget(detail);
     line->addLayout(texts, 2);
 
-    // The control's place keeps its third of the row also while the control is hidden.
-    auto *place = new QWidget;
-    auto *centre = new QHBoxLayout(place);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(control, 0, Qt::AlignCenter);
-    line->addWidget(place, 1);
+    // The control is the labels' sibling, so that screen readers find the label that names it;
+    // it keeps its third of the row also while it is hidden.
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
+    line->addWidget(control, 1, Qt::AlignCenter);
+    nameControl(control, title, detail);
     rows->addWidget(row);
 }
 
 void SettingsScreen::build()
 {
     const quint64 build = ++m_build;
+    // A hidden control loses the keyboard focus; it gets it back when its value is shown.
+    for (const Row &row : m_rows) {
+        if (row.control->isAncestorOf(QApplication::focusWidget()) || row.control->hasFocus())
+            m_refocus = row.control;
+    }
     for (const Row &row : m_rows)
         row.control->hide();
     for (const Row &row : m_rows)
@@ -286,6 +353,10 @@ QCoro::Task<> SettingsScreen::showValue(QPointer<SettingsScreen> self, quint64 b
     else if (auto *editor = qobject_cast<NameListEditor *>(row.control))
         editor->setNames(value.toStringList());
     row.control->show();
+    if (self->m_refocus == row.control) {
+        row.control->setFocus(Qt::OtherFocusReason);
+        self->m_refocus = nullptr;
+    }
 }
 
 } // namespace fennory

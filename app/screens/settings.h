@@ -49,6 +49,8 @@ private:
 
     QAction *m_toggleSidebar = nullptr;
     std::vector<Row> m_rows;
+    // The control that had the keyboard focus when the page was built again.
+    QPointer<QWidget> m_refocus;
     quint64 m_build = 0;
 };
 

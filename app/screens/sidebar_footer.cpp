@@ -205,6 +205,9 @@ QWidget *SidebarFooter::updateNotice()
     auto *headline = new QHBoxLayout;
     headline->setSpacing(6);
     auto *icon = new QLabel(notice);
+    icon->setObjectName(QStringLiteral("updateIcon"));
+    // Screen readers say what the picture is beside the headline.
+    icon->setAccessibleName(tr("Update"));
     icon->setPixmap(updateIcon(m_container.read(themeProvider)->alertColor(), std::max<qreal>(2, devicePixelRatioF())));
     auto *text = new QLabel(tr("Update available!"), notice);
     text->setObjectName(QStringLiteral("updateHeadline"));

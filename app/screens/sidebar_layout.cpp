@@ -52,9 +52,11 @@ SidebarLayout::SidebarLayout(QWidget *sidebar, QWidget *pageArea, QWidget *paren
     , m_pageArea(pageArea)
     , m_edge(new SidebarEdge(this))
 {
-    m_pageArea->setParent(this);
+    // The sidebar first: Tab goes through it before the page.
     m_sidebar->setParent(this);
+    m_pageArea->setParent(this);
     m_pageArea->show();
+    m_sidebar->raise();
     m_edge->raise();
     m_slide.setDuration(toggleMilliseconds);
     m_slide.setEasingCurve(QEasingCurve::InOutCubic);

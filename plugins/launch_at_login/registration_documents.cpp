@@ -145,6 +145,9 @@ QByteArray autostartEntry(const LaunchConfiguration &configuration)
                                          "Type=Application\n"
                                          "Name=") + stringValue(configuration.appName) + QStringLiteral("\n"
                                          "Exec=") + stringValue(command.join(QLatin1Char(' '))) + QStringLiteral("\n"
+                                         // A path as it is, not a command line: desktops skip the
+                                         // entry once the program has been removed.
+                                         "TryExec=") + stringValue(configuration.executablePath) + QStringLiteral("\n"
                                          "Icon=") + kAutostartAppId + QStringLiteral("\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n");

@@ -2,9 +2,11 @@
 #include "widget_window_service.h"
 
 #include "bring_to_front.h"
+#include "core/debug_log.h"
 #include "core/next_turn.h"
 #include "core/spawn.h"
 #include "screen_fit.h"
+#include "tiling_desktop.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -57,8 +59,14 @@ void WidgetWindowService::apply(const WindowOptions &options)
     QWidget &target = window();
     // X11 window managers draw their own title bar; the hidden-title-bar style and the transparent
     // background need a compositor and the host's translucent container, so they are left to it.
-    if (options.minimumSize)
-        target.setMinimumSize(*options.minimumSize);
+    if (options.minimumSize) {
+        // A tile narrower than the minimum would cut the window off; without one, the pages
+        // scroll in it instead.
+        if (const QString tiling = tilingDesktop(); !tiling.isEmpty())
+            debugLog(QStringLiteral("Tiled by %1: the window takes its tile's size, with no minimum of its own.").arg(tiling));
+        else
+            target.setMinimumSize(*options.minimumSize);
+    }
     if (options.size)
         target.resize(*options.size);
     if (options.center) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // screenshot_probe: answers the desktop tests' questions about screenshots.
 //   colour IMAGE X Y W H      prints the mean colour of the region as "R G B"
+//   changed BEFORE AFTER      prints the smallest "X Y W H" that holds every pixel that differs
+//                             between two pictures of one size; fails when none does
 #include <QGuiApplication>
 #include <QImage>
 #include <QRect>
@@ -8,7 +10,7 @@
 
 static int usage()
 {
-    std::fprintf(stderr, "usage: screenshot_probe colour IMAGE X Y W H\n");
+    std::fprintf(stderr, "usage: screenshot_probe colour IMAGE X Y W H | changed BEFORE AFTER\n");
     return 2;
 }
 
@@ -46,6 +48,23 @@ static int meanColour(const QImage &image, const QRect &asked)
     return 0;
 }
 
+static int changedRegion(const QImage &before, const QImage &after)
+{
+    if (before.size() != after.size()) {
+        std::fprintf(stderr, "screenshot_probe: the pictures differ in size\n");
+        return 1;
+    }
+    QRect changed;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    if (changed.isEmpty())
+        return 1;
+    std::printf("%d %d %d %d\n", changed.x(), changed.y(), changed.width(), changed.height());
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
@@ -55,6 +74,13 @@ int main(int argc, char *argv[])
         if (image.isNull())
             return 1;
         return meanColour(image, regionArgument(arguments, 3));
+    }
+    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("changed")) {
+        const QImage before = load(arguments.at(2));
+        const QImage after = load(arguments.at(3));
+        if (before.isNull() || after.isNull())
+            return 1;
+        return changedRegion(before, after);
     }
     return usage();
 }

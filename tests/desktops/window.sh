@@ -3,6 +3,9 @@
 # The built Fennory's main window under real window managers on a private X server.
 #   band WM        under a compositing WM (xfwm4): the rows right under the title
 #                  bar show the content's own background, not an empty see-through band
+#   opaque_sidebar WM
+#                  under a compositing WM (xfwm4): the sidebar shows the same colour whatever
+#                  lies behind the window (the black root window, then a red window)
 #   fits_screen    on a 1024x600 screen at scale 2 under openbox: the framed window lies inside
 #                  the screen, title bar included
 # Usage (inside tests/support/with-session x11+dbus): window.sh BIN_DIR SCENARIO [WM]
@@ -39,6 +42,38 @@ case $scenario in
     outside=$("$bin/screenshot_probe" colour "$shot" 0 $((y + 24)) 16 16)
     [ "$below" != "$outside" ] || fail "the picture shows no window: [$below] inside and outside"
     echo "PASS: no band under the title bar ($wm), rows [$top]"
+    ;;
+  opaque_sidebar)
+    "start_$wm"
+    start_fennory true
+    wait_until 30 main_window_shown || fail "the main window did not show"
+    window=$(main_window)
+    xwininfo -id "$window" | grep -q 'Depth: 32' || fail "the window is not translucent, the check would prove nothing"
+    read -r x y width height < <(client_geometry "$window")
+    # Below the sidebar's items and above its footer: the sidebar's ground alone.
+    sidebar_colour() {
+      x11_shot "$shots/window-sidebar-$1.png"
+      "$bin/screenshot_probe" colour "$shots/window-sidebar-$1.png" $((x + 20)) $((y + 200)) 40 40
+    }
+    outside_colour() { "$bin/screenshot_probe" colour "$shots/window-sidebar-$1.png" 0 $((y + 200)) 16 16; }
+    settled() { sleep 0.3; before=$(sidebar_colour "$1"); [ "$before" = "$(sidebar_colour "$1")" ]; }
+    try_times 20 settled black || fail "the picture never settled"
+    on_black=$before
+    # A red window over the whole screen, then Fennory's raised over it.
+    in_background "$work/red.out" xmessage -bg red -fg red -geometry "$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9x]*\) pixels.*/\1/p')+0+0" -title red-backdrop ' '
+    wait_until 20 xdotool search --onlyvisible --name '^red-backdrop$' >/dev/null || fail "no red window"
+    xdotool windowactivate "$window" >/dev/null 2>&1 || xdotool windowraise "$window"
+    # Red beside the window (xfwm4 shades it a little).
+    reddened() {
+      sidebar_colour red >/dev/null
+      local r g b
+      read -r r g b <<<"$(outside_colour red)"
+      ((r > 150 && g < 60 && b < 60)) && settled red
+    }
+    try_times 40 reddened || fail "no red behind the window: [$(outside_colour red)]"
+    on_red=$before
+    [ "$on_black" = "$on_red" ] || fail "the sidebar lets what lies behind through: [$on_black] over black, [$on_red] over red"
+    echo "PASS: the sidebar is opaque ($wm): [$on_red] over black and red alike"
     ;;
   fits_screen)
     start_openbox

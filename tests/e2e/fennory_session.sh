@@ -247,6 +247,31 @@ case $scenario in
     ! grep -q 'Cleaning clipboard' "$log" || fail "a copy made once was cleaned"
     [ "$(examined "$log")" -eq 1 ] || fail "the replaced copy was examined as a copy"
     ;;
+  window_switch)
+    # The desktop switches between light and dark while the window is shown: the portal
+    # announces each change, and the window's colours follow without a restart.
+    mkfifo "$work/portal.in"
+    setsid sh -c 'exec "$0" 2 <"$1"' "$bin/fake_portal" "$work/portal.in" >"$work/portal.out" 2>&1 &
+    track pids $!
+    exec {portal_commands}>"$work/portal.in"
+    wait_until 10 grep -q ready "$work/portal.out" || fail "the portal did not start"
+    start_fennory
+    wait_until 10 xdotool search --onlyvisible --name '^Fennory - Clean Formatting$' >"$work/window" \
+      || fail "the main window did not come up"
+    shots=$bin/../screenshots
+    mkdir -p "$shots"
+    lightness() { "$bin/window_grab" "$(head -1 "$work/window")" "$shots/window-switch-$1.png" | sed 's/.* //'; }
+    is_light() { (($(lightness light) > 170)); }
+    is_dark() { (($(lightness dark) < 100)); }
+    wait_until 10 is_light || fail "the window did not open light: $(lightness light)"
+    for round in 1 2 3; do
+      echo 1 >&"$portal_commands"
+      wait_until 10 is_dark || fail "round $round: the window stayed light after the switch to dark: $(lightness dark); portal: $(cat "$work/portal.out")"
+      echo 2 >&"$portal_commands"
+      wait_until 10 is_light || fail "round $round: the window stayed dark after the switch to light: $(lightness light); portal: $(cat "$work/portal.out")"
+    done
+    [ "$(grep -c announced "$work/portal.out")" = 6 ] || fail "the portal announced: $(cat "$work/portal.out")"
+    ;;
   quick_copies_5ms|quick_copies_12ms)
     # One program copying the same text twice a few milliseconds apart (a macro key, xdotool
     # key ctrl+c ctrl+c): a double copy, on an X server that never announces one copy twice.

@@ -42,7 +42,9 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "
 
 entry_file=$share/applications/$app_id.desktop
 desktop-file-validate "$entry_file" || fail "the desktop entry does not validate"
-[ "$(sed -n 's/^Exec=//p' "$entry_file")" = "$prefix/bin/Fennory" ] || fail "the entry runs [$(sed -n 's/^Exec=//p' "$entry_file")]"
+# The lower-case command the entry runs is the program under a second name.
+[ "$(sed -n 's/^Exec=//p' "$entry_file")" = "$prefix/bin/fennory" ] || fail "the entry runs [$(sed -n 's/^Exec=//p' "$entry_file")]"
+[ "$(readlink "$prefix/bin/fennory")" = Fennory ] || fail "bin/fennory leads to [$(readlink "$prefix/bin/fennory")]"
 # The window's WM_CLASS is the application name; docks tie the window to the entry by it.
 grep -qx 'StartupWMClass=Fennory' "$entry_file" || fail "the entry names no StartupWMClass"
 appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" || fail "the metainfo does not validate"
@@ -50,6 +52,7 @@ grep -q "<release version=\"$version\"" "$share/metainfo/$app_id.metainfo.xml" |
 
 [ -f "$share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
 grep -q "\"Fennory $version\"" "$share/man/man1/Fennory.1" || fail "no manual page for version $version"
+[ "$(readlink "$share/man/man1/fennory.1")" = Fennory.1 ] || fail "man1/fennory.1 leads to [$(readlink "$share/man/man1/fennory.1")]"
 for size in 48 128 256; do
   png=$share/icons/hicolor/${size}x${size}/apps/$app_id.png
   [ -f "$png" ] || fail "no ${size}px icon"

@@ -37,6 +37,7 @@ private slots:
 Type=Application
 Name=Fennory
 Exec=/usr/bin/fennory
+TryExec=/usr/bin/fennory
 Icon=org.fennory.Fennory
 Terminal=false
 X-GNOME-Autostart-enabled=true
@@ -52,6 +53,7 @@ X-GNOME-Autostart-enabled=true
 Type=Application
 Name=Fen\\Nory\nBeta\s
 Exec="/opt/My Apps/fen\\$nory 50%%" 100%% "a\\\\b" "--x=\\"y\\"" "\\`id\\`" plain ""
+TryExec=/opt/My Apps/fen$nory 50%
 Icon=org.fennory.Fennory
 Terminal=false
 X-GNOME-Autostart-enabled=true

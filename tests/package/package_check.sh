@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the Debian package as a distribution would, without installing it: its metadata and
-# dependencies, its contents (the program, the desktop entry naming /usr/bin/Fennory, icons,
-# metainfo, manual page and the Debian documents, nothing of the test tree), a stripped and
+# dependencies, its contents (the program and its lower-case name, the desktop entry naming
+# /usr/bin/fennory, icons, metainfo, manual pages and the Debian documents, nothing of the test
+# tree), a stripped and
 # hardened binary whose debug symbols are in the -dbgsym package, the data files' validators,
 # and lintian on both packages (their .changes) with every tag shown: no error and no warning.
 # Usage: package_check.sh PACKAGE_DIR PROJECT_VERSION
@@ -31,11 +32,12 @@ for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6
   grep -qxF "$needed" <<<"$names" || fail "no dependency on $needed"
 done
 
-dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./|/|' >"$work/contents"
-for path in /usr/bin/Fennory /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml \
+# A symbolic link is listed as "PATH -> TARGET".
+dpkg-deb -c "$deb" | awk '{ print ($(NF - 1) == "->" ? $(NF - 2) : $NF) }' | sed 's|^\./|/|' >"$work/contents"
+for path in /usr/bin/Fennory /usr/bin/fennory /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml \
             /usr/share/icons/hicolor/scalable/apps/$app_id.svg /usr/share/icons/hicolor/48x48/apps/$app_id.png \
             /usr/share/icons/hicolor/128x128/apps/$app_id.png /usr/share/icons/hicolor/256x256/apps/$app_id.png \
-            /usr/share/man/man1/Fennory.1.gz /usr/share/doc/fennory/copyright /usr/share/doc/fennory/changelog.gz; do
+            /usr/share/man/man1/Fennory.1.gz /usr/share/man/man1/fennory.1.gz /usr/share/doc/fennory/copyright /usr/share/doc/fennory/changelog.gz; do
   grep -qx "$path" "$work/contents" || fail "the package lacks $path"
 done
 ! grep -qvE '^/$|^/usr(/|$)' "$work/contents" || fail "files outside /usr: $(grep -vE '^/$|^/usr(/|$)' "$work/contents")"
@@ -46,7 +48,11 @@ done
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root
 entry=$root/usr/share/applications/$app_id.desktop
-[ "$(sed -n 's/^Exec=//p' "$entry")" = /usr/bin/Fennory ] || fail "the entry runs [$(sed -n 's/^Exec=//p' "$entry")]"
+# The lower-case command is the program under a second name, and the one the entry runs.
+[ "$(readlink "$root/usr/bin/fennory")" = Fennory ] || fail "/usr/bin/fennory leads to [$(readlink "$root/usr/bin/fennory")]"
+[ "$(readlink "$root/usr/share/man/man1/fennory.1.gz")" = Fennory.1.gz ] \
+  || fail "the lower-case manual leads to [$(readlink "$root/usr/share/man/man1/fennory.1.gz")]"
+[ "$(sed -n 's/^Exec=//p' "$entry")" = /usr/bin/fennory ] || fail "the entry runs [$(sed -n 's/^Exec=//p' "$entry")]"
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" \
   || fail "the metainfo does not validate"
@@ -56,10 +62,14 @@ warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/Fennory.1" 2>&1 >
 [ -z "$warnings" ] || fail "the manual page warns: $warnings"
 grep -q "Fennory $version" "$work/Fennory.txt" || fail "the manual page does not name version $version"
 grep -q -- '--quit' "$work/Fennory.txt" || fail "the manual page lacks --quit"
+grep -q '^SYNOPSIS' -A1 "$work/Fennory.txt" && grep -A1 '^SYNOPSIS' "$work/Fennory.txt" | grep -q 'fennory \[option\]' \
+  || fail "the manual's synopsis does not name the lower-case command: $(grep -A1 '^SYNOPSIS' "$work/Fennory.txt")"
 
 # The program runs from the package's files with the system's libraries.
-[ "$("$root/usr/bin/Fennory" --version)" = "Fennory $version (build 1)" ] \
-  || fail "--version says [$("$root/usr/bin/Fennory" --version 2>&1)]"
+for command in Fennory fennory; do
+  [ "$("$root/usr/bin/$command" --version)" = "Fennory $version (build 1)" ] \
+    || fail "$command --version says [$("$root/usr/bin/$command" --version 2>&1)]"
+done
 
 # Stripped, hardened (position independent, relocations read-only and bound at start, stack
 # protector and fortified functions), and its debug symbols found by its build id.

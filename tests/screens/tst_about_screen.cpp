@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(logo->height(), 80);
         auto *scroll = screen.findChild<QScrollArea *>();
         QVERIFY(scroll);
-        QCOMPARE(scroll->minimumWidth(), 300);
+        QCOMPARE(scroll->widget()->minimumWidth(), 300);
         QCOMPARE(scroll->y(), 52);
         // Too short for the column: it scrolls.
         QVERIFY(scroll->verticalScrollBar()->maximum() > 0);

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace fennory;
@@ -376,6 +377,8 @@ private Q_SLOTS:
         QCOMPARE(headline != nullptr, notice);
         if (notice) {
             QCOMPARE(headline->text(), QStringLiteral("Update available!"));
+            // The picture beside it is named for screen readers.
+            QVERIFY(!window.home->findChild<QLabel *>(QStringLiteral("updateIcon"))->accessibleName().isEmpty());
             QCOMPARE(window.downloadButton()->text(), QStringLiteral("Download now"));
             QCOMPARE(window.downloadButton()->width(), 140);
             QVERIFY(window.downloadButton()->isVisible());
@@ -439,6 +442,82 @@ private Q_SLOTS:
     // The desktops' default sizes of their default font: Qt's own 9 pt, Plasma's 10 pt and
     // GNOME's 11 pt; where their own families are not installed, DejaVu Sans, Debian's default,
     // takes their place at that size, which is wider still.
+    // Ctrl+PageDown and Ctrl+PageUp change the page, also in a window too narrow for a sidebar.
+    void pageKeysChangeThePage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("with the sidebar") << 640;
+        QTest::newRow("narrow, no sidebar") << 400;
+    }
+
+    void pageKeysChangeThePage()
+    {
+        QFETCH(int, width);
+        HomeWindow window(*m_state, QSize(width, 500));
+        QVERIFY(QTest::qWaitForWindowActive(&window.frame));
+        const auto page = [this] { return m_state->read(pageProvider)->state().page; };
+        for (const auto &[key, expected] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageDown, 1},
+                                            std::pair{Qt::Key_PageUp, 0}, std::pair{Qt::Key_PageUp, 0}}) {
+            QTest::keyClick(&window.frame, key, Qt::ControlModifier);
+            HomeWindow::settle();
+            QCOMPARE(page(), expected);
+            QCOMPARE(window.pageArea()->currentIndex(), expected);
+        }
+    }
+
+    // A tiling compositor gives the window what its tile has, whatever the minimum size: 318
+    // wide, or 159 at scale 2. The page then scrolls sideways; nothing is cut off for good.
+    void narrowTilesScrollSideways_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("width");
+        QTest::newRow("Settings, 318") << 1 << 318;
+        QTest::newRow("Settings, 318 at scale 2") << 1 << 159;
+        QTest::newRow("About, 318 at scale 2") << 0 << 159;
+    }
+
+    void narrowTilesScrollSideways()
+    {
+        QFETCH(int, page);
+        QFETCH(int, width);
+        HomeWindow window(*m_state, QSize(width, 700));
+        m_state->read(pageProvider)->changePage(page);
+        HomeWindow::settle();
+        QWidget *shown = window.pageArea()->currentWidget();
+        QCOMPARE(window.pageArea()->geometry(), QRect(0, 0, width, 700));
+        QCOMPARE(shown->width(), width);
+        auto *scroll = shown->findChild<QScrollArea *>();
+        QCOMPARE(scroll->geometry().right(), width - 1);
+        QVERIFY2(scroll->horizontalScrollBar()->isVisible() && scroll->horizontalScrollBar()->maximum() > 0,
+                 "the content is wider than the tile, yet does not scroll sideways");
+        // Scrolling reaches every side of the content; every control lies inside it and can be
+        // scrolled wholly into view where the view is wide enough; the tool bar's button is inside.
+        QWidget *content = scroll->widget();
+        QCOMPARE(content->width(), scroll->viewport()->width() + scroll->horizontalScrollBar()->maximum());
+        QList<QWidget *> controls;
+        for (QWidget *child : scroll->widget()->findChildren<QWidget *>()) {
+            if (child->focusPolicy() != Qt::NoFocus && child->isVisible())
+                controls.append(child);
+        }
+        QCOMPARE(controls.isEmpty(), page == 0);
+        for (QWidget *control : controls) {
+            const QRect inContent(control->mapTo(content, QPoint(0, 0)), control->size());
+            QVERIFY(content->rect().contains(inContent));
+            if (control->width() > scroll->viewport()->width())
+                continue;
+            scroll->ensureWidgetVisible(control, 0, 0);
+            const QRect place(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+            QVERIFY2(scroll->viewport()->rect().contains(place),
+                     qPrintable(QStringLiteral("%1 at %2, %3 wide, in a view %4 wide")
+                                    .arg(control->accessibleName()).arg(place.x()).arg(place.width()).arg(scroll->viewport()->width())));
+        }
+        if (auto *toggle = shown->findChild<QAction *>(QStringLiteral("toggleSidebar"))) {
+            QWidget *button = shown->findChild<QToolBar *>()->widgetForAction(toggle);
+            QVERIFY(button && button->isVisible());
+            QVERIFY(button->mapTo(shown, QPoint(button->width(), 0)).x() <= width);
+        }
+    }
+
     void everySettingsRowFitsTheDefaultSize_data()
     {
         QTest::addColumn<qreal>("pointSize");

@@ -10,7 +10,12 @@
 #include "support/fakes.h"
 #include "support/run_task.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -121,6 +126,68 @@ private Q_SLOTS:
                                        QStringLiteral("5"), QStringLiteral("6")}));
     }
 
+    // Each row's label is its control's buddy and names it; the description describes it.
+    void controlsAreNamedByTheirRows()
+    {
+        SettingsScreen screen;
+        QVERIFY(waitForBackgroundWork());
+        const QList<QWidget *> rows = screen.findChildren<QWidget *>(QStringLiteral("row"));
+        QCOMPARE(rows.size(), 7);
+        for (QWidget *row : rows) {
+            auto *label = row->findChild<QLabel *>(QStringLiteral("label"));
+            auto *description = row->findChild<QLabel *>(QStringLiteral("description"));
+            QWidget *control = label->buddy();
+            QVERIFY2(control && row->isAncestorOf(control), qPrintable(label->text()));
+            // A group hands its name to the list inside it, which takes its focus.
+            QWidget *named = control->focusProxy() ? control->focusProxy() : control;
+            QCOMPARE(named->accessibleName(), label->text());
+            QCOMPARE(named->accessibleDescription(), description->text());
+        }
+    }
+
+    // A click on a row's label or description operates its control as a click on it would.
+    void clickingARowsTextsOperatesItsControl_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("clicked"); // "label" or "description"
+        QTest::newRow("check box, its label") << QStringLiteral("Only formatted copies") << QStringLiteral("label");
+        QTest::newRow("check box, its description") << QStringLiteral("Only formatted copies") << QStringLiteral("description");
+        QTest::newRow("popup, its label") << QStringLiteral("Number of copy-actions (Ctrl+C)") << QStringLiteral("label");
+        QTest::newRow("list, its label") << QStringLiteral("Never clean copies from") << QStringLiteral("label");
+    }
+
+    void clickingARowsTextsOperatesItsControl()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, clicked);
+        SettingsScreen screen;
+        screen.resize(660, 700);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QVERIFY(waitForBackgroundWork());
+        QLabel *title = nullptr;
+        for (QLabel *candidate : screen.findChildren<QLabel *>(QStringLiteral("label")))
+            if (candidate->text() == label)
+                title = candidate;
+        QVERIFY(title);
+        QWidget *control = title->buddy();
+        QLabel *target = clicked == QStringLiteral("label")
+            ? title : control->parentWidget()->findChild<QLabel *>(QStringLiteral("description"));
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QVERIFY(waitForBackgroundWork());
+        if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            QCOMPARE(m_store->values.value(QStringLiteral("only_formatted_copies")), QVariant(true));
+            QTRY_VERIFY(box->isChecked() && box->isVisible());
+            QTRY_VERIFY(box->hasFocus());
+        } else if (auto *popup = qobject_cast<QComboBox *>(control)) {
+            QTRY_VERIFY(popup->view()->isVisible());
+            popup->hidePopup();
+        } else {
+            QTRY_VERIFY(control->hasFocus());
+        }
+    }
+
     void rowsAreTwentyApartWithTextAndControlTwoToOne()
     {
         SettingsScreen screen;
@@ -137,9 +204,15 @@ private Q_SLOTS:
         for (QWidget *row : rows) {
             const QRect texts = row->layout()->itemAt(0)->geometry();
             const QRect control = row->layout()->itemAt(1)->geometry();
+            // The control's third: what the texts leave of the row.
+            const int third = row->width() - texts.right() - 1 - row->layout()->spacing();
             // Two thirds and one third of the row, give or take the rounding and the spacing.
-            QVERIFY2(qAbs(texts.width() - 2 * control.width()) <= 3 + row->layout()->spacing(),
-                     qPrintable(QStringLiteral("texts %1, control %2").arg(texts.width()).arg(control.width())));
+            QVERIFY2(qAbs(texts.width() - 2 * third) <= 3 + row->layout()->spacing(),
+                     qPrintable(QStringLiteral("texts %1, control's third %2").arg(texts.width()).arg(third)));
+            // The control centred in its third.
+            const int middleOfThird = row->width() - third / 2;
+            QVERIFY2(qAbs(control.center().x() - middleOfThird) <= 2,
+                     qPrintable(QStringLiteral("control centred at %1, its third at %2").arg(control.center().x()).arg(middleOfThird)));
         }
     }
 
@@ -316,6 +389,50 @@ private Q_SLOTS:
         QVERIFY(waitForBackgroundWork());
         QCOMPARE(m_store->values.value(QStringLiteral("never_clean_from")).toStringList(),
                  QStringList{QStringLiteral("xfce4-terminal")});
+    }
+
+    // The list and the Add menu show each application by its desktop entry's name and icon, the
+    // id underneath or beside it; what is stored stays the id.
+    void applicationsShowTheirEntriesNameAndIcon()
+    {
+        const QString applications = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("applications"));
+        QVERIFY(QDir().mkpath(applications + QStringLiteral("/kde4")));
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        const QString iconFile = applications + QStringLiteral("/kate.png");
+        QVERIFY(picture.save(iconFile));
+        const auto write = [](const QString &path, const QByteArray &content) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+        };
+        QVERIFY(write(applications + QStringLiteral("/kde4/kate.desktop"),
+                      "[Desktop Entry]\nType=Application\nName=Kate\nIcon=" + iconFile.toUtf8() + "\nExec=kate\n"));
+        QVERIFY(write(applications + QStringLiteral("/org.xfce.mousepad.desktop"),
+                      "[Desktop Entry]\nType=Application\nName=Mousepad\nExec=mousepad\n"));
+        m_store->values[QStringLiteral("never_clean_from")] = QStringList{QStringLiteral("kde4-kate"), QStringLiteral("copier")};
+        CopyingApplications::instance().note(QStringLiteral("org.xfce.mousepad"));
+        SettingsScreen screen;
+        QVERIFY(waitForBackgroundWork());
+        auto *editor = screen.findChild<NameListEditor *>();
+        auto *list = editor->findChild<QListWidget *>(QStringLiteral("names"));
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Kate\nkde4-kate"));
+        QVERIFY(!list->item(0)->icon().isNull());
+        // Without an entry, the id alone.
+        QCOMPARE(list->item(1)->text(), QStringLiteral("copier"));
+        QCOMPARE(editor->names(), (QStringList{QStringLiteral("kde4-kate"), QStringLiteral("copier")}));
+
+        QMenu *menu = editor->findChild<QPushButton *>(QStringLiteral("add"))->menu();
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QAction *mousepad = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == QStringLiteral("Mousepad (org.xfce.mousepad)"))
+                mousepad = action;
+        QVERIFY2(mousepad, qPrintable(menu->actions().value(0) ? menu->actions().value(0)->text() : QStringLiteral("no entries")));
+        mousepad->trigger();
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_store->values.value(QStringLiteral("never_clean_from")).toStringList(),
+                 (QStringList{QStringLiteral("kde4-kate"), QStringLiteral("copier"), QStringLiteral("org.xfce.mousepad")}));
     }
 
     void rowSaysWhenTheDesktopDoesNotTellWhoCopied_data()

@@ -104,6 +104,18 @@ void TestDesktopEntries::entryForExecutable_data()
     QTest::newRow("unterminated quote")
         << QList<EntryFile>{{1, QStringLiteral("broken.desktop"), entry(QStringLiteral("Exec=\"/usr/bin/broken %U"))}}
         << QStringLiteral("broken") << QString();
+    // LibreOffice's entries start a script; the process that owns the clipboard is soffice.bin.
+    const QList<EntryFile> libreOffice{
+        {1, QStringLiteral("libreoffice-calc.desktop"), entry(QStringLiteral("Exec=libreoffice --calc %U"))},
+        {1, QStringLiteral("libreoffice-startcenter.desktop"), entry(QStringLiteral("Exec=libreoffice %U"))},
+        {1, QStringLiteral("libreoffice-writer.desktop"), entry(QStringLiteral("Exec=libreoffice --writer %U"))}};
+    QTest::newRow("LibreOffice's process is its start centre") << libreOffice << QStringLiteral("soffice.bin")
+                                                               << QStringLiteral("libreoffice-startcenter");
+    QTest::newRow("LibreOffice's script too") << libreOffice << QStringLiteral("libreoffice")
+                                              << QStringLiteral("libreoffice-startcenter");
+    QTest::newRow("soffice.bin without LibreOffice's entries")
+        << QList<EntryFile>{{1, QStringLiteral("other.desktop"), entry(QStringLiteral("Exec=other"))}}
+        << QStringLiteral("soffice.bin") << QString();
     QTest::newRow("no entry starts it")
         << QList<EntryFile>{{1, QStringLiteral("other.desktop"), entry(QStringLiteral("Exec=other"))}}
         << QStringLiteral("copier") << QString();

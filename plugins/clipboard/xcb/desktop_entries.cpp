@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "desktop_entries.h"
 
+#include "core/desktop_entry_file.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
-#include <QStandardPaths>
 #include <utility>
 
 namespace fennory {
 
-// Every folder that may hold entries, also those not made yet: one made later is read then.
-static QStringList applicationFolders()
+// Programs that run under another executable than the one their entries start: LibreOffice's
+// entries start the libreoffice script, whose program is soffice.bin.
+static QString startedAs(const QString &executable)
 {
-    QStringList folders;
-    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        folders.append(data + QStringLiteral("/applications"));
-    return folders;
+    static const QHash<QString, QString> launchers{{QStringLiteral("soffice.bin"), QStringLiteral("libreoffice")}};
+    return launchers.value(executable, executable);
 }
 
 DesktopEntries::DesktopEntries()
@@ -35,12 +35,15 @@ QString DesktopEntries::entryFor(const QString &executable)
     if (executable.isEmpty())
         return {};
     readWhenChanged();
-    const QStringList ids = m_entries.value(executable);
+    const QString program = startedAs(executable);
+    const QStringList ids = m_entries.value(program);
     // Where several entries start one program, the one named after it is the program itself
-    // (firefox-esr.desktop rather than a profile manager's entry).
+    // (firefox-esr.desktop rather than a profile manager's entry; LibreOffice's start centre
+    // rather than one of its modules, which all run in the one process).
     for (const QString &id : ids) {
-        if (id.compare(executable, Qt::CaseInsensitive) == 0
-            || id.endsWith(QLatin1Char('.') + executable, Qt::CaseInsensitive))
+        if (id.compare(program, Qt::CaseInsensitive) == 0
+            || id.endsWith(QLatin1Char('.') + program, Qt::CaseInsensitive)
+            || id.compare(program + QStringLiteral("-startcenter"), Qt::CaseInsensitive) == 0)
             return id;
     }
     return ids.value(0);
@@ -60,73 +63,6 @@ void DesktopEntries::readWhenChanged()
     QSet<QString> seen;
     for (const QString &folder : std::as_const(m_folders))
         readFolder(folder, seen);
-}
-
-// The value of the Desktop Entry group's keys this class reads, with the desktop file format's
-// string escapes (\s, \t, \n, \r, \\) undone.
-struct EntryFields
-{
-    QString exec;
-    QString tryExec;
-    bool hidden = false;
-};
-
-static QString unescapedValue(QStringView value)
-{
-    QString text;
-    text.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
-            text.append(value[i]);
-            continue;
-        }
-        const QChar next = value[++i];
-        if (next == QLatin1Char('s'))
-            text.append(QLatin1Char(' '));
-        else if (next == QLatin1Char('t'))
-            text.append(QLatin1Char('\t'));
-        else if (next == QLatin1Char('n'))
-            text.append(QLatin1Char('\n'));
-        else if (next == QLatin1Char('r'))
-            text.append(QLatin1Char('\r'));
-        else if (next == QLatin1Char('\\'))
-            text.append(QLatin1Char('\\'));
-        else
-            text.append(QLatin1Char('\\')).append(next);
-    }
-    return text;
-}
-
-static EntryFields readEntry(const QString &path)
-{
-    EntryFields fields;
-    QFile file(path);
-    // Desktop files are a few kilobytes; anything far larger is not one.
-    constexpr qint64 kLargestEntry = 1 << 20;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestEntry)
-        return fields;
-    bool inEntryGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            if (inEntryGroup)
-                break;
-            inEntryGroup = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!inEntryGroup || equals <= 0)
-            continue;
-        const QStringView key = QStringView(line).left(equals).trimmed();
-        const QString value = unescapedValue(QStringView(line).mid(equals + 1).trimmed());
-        if (key == QLatin1String("Exec"))
-            fields.exec = value;
-        else if (key == QLatin1String("TryExec"))
-            fields.tryExec = value;
-        else if (key == QLatin1String("Hidden"))
-            fields.hidden = value == QLatin1String("true");
-    }
-    return fields;
 }
 
 // The Exec value's arguments, with desktop files' double-quote quoting undone.
@@ -204,11 +140,11 @@ void DesktopEntries::readFolder(const QString &folder, QSet<QString> &seen)
         if (seen.contains(id))
             continue;
         seen.insert(id);
-        const EntryFields fields = readEntry(path);
-        if (fields.hidden)
+        const std::optional<DesktopEntryFile> fields = readDesktopEntryFile(path);
+        if (!fields || fields->hidden)
             continue;
         QSet<QString> programs;
-        for (const QString &program : {programOfExec(fields.exec), QFileInfo(fields.tryExec).fileName()}) {
+        for (const QString &program : {programOfExec(fields->exec), QFileInfo(fields->tryExec).fileName()}) {
             if (!program.isEmpty() && !isShell(program))
                 programs.insert(program);
         }

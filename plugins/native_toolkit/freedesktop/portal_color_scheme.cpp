@@ -3,6 +3,8 @@
 
 #include "stated_appearance.h"
 
+#include "core/debug_log.h"
+
 #include <QCoroDBus>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -57,8 +59,13 @@ QCoro::Task<> followStatedAppearance(QObject *context, std::function<void(std::o
         co_return;
     // A child of `context`: it stops hearing the portal when the context goes.
     const QPointer<PortalColorScheme> listener = new PortalColorScheme(std::move(stated), context);
-    bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), listener,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // Qt D-Bus finds the slot's parameter types by name, and QDBusVariant has a name only once
+    // registered: Qt D-Bus does so on its own thread as it starts, which may come after this.
+    // Unregistered, the connection fails and no change is ever heard.
+    qRegisterMetaType<QDBusVariant>();
+    if (!bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), listener,
+                     SLOT(onSettingChanged(QString, QString, QDBusVariant))))
+        debugLog(QStringLiteral("Could not follow the portal's colour scheme changes; the window keeps the scheme read at start."));
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface,
                                                        QStringLiteral("Read"));
     read << appearanceGroup << colorSchemeKey;
