@@ -8,6 +8,7 @@
 #include "services/analytics.h"
 #include "services/copying_applications.h"
 #include "services/notifications.h"
+#include "services/restore_point.h"
 #include "services/setting_service.h"
 #include "services/white_space.h"
 
@@ -36,6 +37,13 @@ static QCoro::Task<> decideNotification(qsizetype cleanedLength, qint64 copyTrie
     }
 }
 
+// What the cleaning just written over, kept for Restore Formatting. A clipboard that already
+// held its text alone keeps nothing: putting it back would change nothing.
+static void keepRestorePoint(quint64 generation, QString untrimmed, QList<ClipboardFormat> formats)
+{
+    RestorePoint::instance().keep(generation, std::move(untrimmed), std::move(formats));
+}
+
 // The stored total grows by `added`, and stops at the largest value it can hold. A negative
 // total can only come from an edited file and counts as none.
 static qint64 addToTotal(qint64 total, qint64 added)
@@ -59,10 +67,13 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
                  .arg(snapshot.htmlLength.value_or(0))
                  .arg(length));
 
-    // The text is handed on rather than copied: a large copy is held once, not twice.
+    // A copy reported after this point forgets what is kept below.
+    const quint64 restoreGeneration = RestorePoint::instance().generation();
+    // The untrimmed text stays for the restore point; trimming shares it when there is nothing
+    // to trim, so a large copy is held twice only when it had white space around it.
     QString plain = std::move(snapshot.plainText).value_or(QString());
     snapshot.plainText.reset();
-    QString trimmed = trimWhiteSpace(std::move(plain));
+    QString trimmed = trimWhiteSpace(plain);
     // Trimming only ever shortens: the same length is the same text.
     if (snapshot.textOnly && trimmed.size() == length) {
         // Writing it back would change nothing, and a program that puts the clipboard back after
@@ -74,6 +85,7 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
             debugLog(QStringLiteral("!!! Clipboard write did not take effect, not counting it."));
             co_return false;
         }
+        keepRestorePoint(restoreGeneration, std::move(plain), std::move(snapshot.formats));
         // The write causes the echo, so its report is expected from now on, also if counting
         // fails. Set before anything can wait: the count's durable write may finish on a later turn.
         state.justCleaned = true;
@@ -126,6 +138,14 @@ static QCoro::Task<bool> leftAlone(QString application)
     co_return true;
 }
 
+// Text that trims to nothing is never written back: cleaning it would empty the clipboard of
+// what the application offered (its HTML among it), and the next paste would insert nothing.
+// Such a copy neither starts nor continues a series.
+static void leaveWhiteSpaceAlone()
+{
+    debugLog(QStringLiteral("!!! Clipboard holds white space alone, leaving it alone."));
+}
+
 QCoro::Task<bool> handleClipboardData(ClipboardChange change)
 {
     CleanerState &state = cleanerState();
@@ -136,6 +156,8 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
         state.justCleaned = false;
         co_return false;
     }
+    // The clipboard holds something newer than the latest cleaning: nothing is put back now.
+    RestorePoint::instance().forget();
     CopyingApplications::instance().note(change.application);
 
     PreferencesStore *store = co_await obtainPreferences();
@@ -149,6 +171,10 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
     }
     if (!snapshot->plainText) {
         debugLog(QStringLiteral("!!! Clipboard is null or image, ignoring."));
+        co_return false;
+    }
+    if (isWhiteSpaceOnly(*snapshot->plainText)) {
+        leaveWhiteSpaceAlone();
         co_return false;
     }
     if (!snapshot->htmlLength) {

@@ -66,6 +66,8 @@ void Gate::open()
 void FakeRichClipboard::copy(const QString &text, const std::optional<QString> &html)
 {
     content = {text, html ? std::optional<qsizetype>(html->size()) : std::nullopt};
+    if (html)
+        content.formats = {{QByteArrayLiteral("text/html"), html->toUtf8(), {}}};
     ++changeId;
     ownedByUs = false;
 }
@@ -121,6 +123,25 @@ QCoro::Task<bool> FakeRichClipboard::writePlainText(QString text)
         co_return false;
     writes.append(text);
     content = {text, std::nullopt, true};
+    ++changeId;
+    ownedByUs = true;
+    if (onWrite)
+        onWrite();
+    co_return true;
+}
+
+QCoro::Task<bool> FakeRichClipboard::restore(QString text, QList<fennory::ClipboardFormat> formats)
+{
+    if (log)
+        log->add(QStringLiteral("clipboard restore"));
+    co_await writeGate.pass();
+    if (refuseWrites)
+        co_return false;
+    content = {text, std::nullopt, false, formats};
+    if (const auto html = std::find_if(formats.cbegin(), formats.cend(), [](const auto &f) { return f.type == "text/html"; });
+        html != formats.cend())
+        content.htmlLength = QString::fromUtf8(html->data).size();
+    restores.append(content);
     ++changeId;
     ownedByUs = true;
     if (onWrite)

@@ -105,6 +105,9 @@ public:
 
     QCoro::Task<std::optional<fennory::ClipboardSnapshot>> read(fennory::ClipboardChange change) override;
     QCoro::Task<bool> writePlainText(QString text) override;
+    QCoro::Task<bool> restore(QString text, QList<fennory::ClipboardFormat> formats) override;
+    // What each restore put back.
+    QList<fennory::ClipboardSnapshot> restores;
 };
 
 class FakePreferencesStore : public fennory::PreferencesStore

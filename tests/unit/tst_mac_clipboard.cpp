@@ -69,7 +69,7 @@ public:
         }
         return std::nullopt;
     }
-    std::optional<qint64> writePlainText(const QString &text) override
+    std::optional<qint64> write(const QString &text, const QList<ClipboardFormat> &formats) override
     {
         // Clearing takes the pasteboard whether or not the text then goes in.
         const qint64 cleared = ++m_board->count;
@@ -77,6 +77,8 @@ public:
         if (m_board->refuseWrites)
             return std::nullopt;
         m_board->items = {{kPlain, text.toUtf8()}};
+        for (const ClipboardFormat &format : formats)
+            m_board->items.append({QString::fromUtf8(format.type), format.data});
         if (m_board->afterWrite)
             std::exchange(m_board->afterWrite, nullptr)();
         return cleared;

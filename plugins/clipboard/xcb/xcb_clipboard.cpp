@@ -236,6 +236,14 @@ QCoro::Task<bool> XcbClipboard::writePlainText(QString text)
     co_return owned;
 }
 
+QCoro::Task<bool> XcbClipboard::restore(QString text, QList<ClipboardFormat> formats)
+{
+    QByteArray utf8 = text.toUtf8();
+    text = QString();
+    const bool owned = co_await m_owner.ownWithFormats(std::move(utf8), std::move(formats));
+    co_return owned;
+}
+
 void XcbClipboard::handOverToClipboardManager()
 {
     m_owner.handOverToClipboardManager(m_limits.handOverBound);

@@ -49,6 +49,7 @@ public:
 
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
     QCoro::Task<bool> writePlainText(QString text) override;
+    QCoro::Task<bool> restore(QString text, QList<ClipboardFormat> formats) override;
 
     // Leaves what we own to a clipboard manager; the orderly quit calls it.
     void handOverToClipboardManager();

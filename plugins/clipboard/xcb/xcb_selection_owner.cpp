@@ -68,8 +68,31 @@ QCoro::Task<bool> XcbSelectionOwner::own(QByteArray text)
     }
     m_text = text.isNull() ? QByteArray("") : std::move(text);
     m_latin1.reset();
+    m_formats = std::exchange(m_nextFormats, {});
     m_ownedSince = *time;
     co_return true;
+}
+
+QCoro::Task<bool> XcbSelectionOwner::ownWithFormats(QByteArray text, QList<ClipboardFormat> formats)
+{
+    XcbConnection &x = m_connection;
+    QList<QByteArray> names;
+    for (const ClipboardFormat &format : std::as_const(formats))
+        names << format.type << format.x11Type;
+    names.removeAll(QByteArray());
+    x.internAtoms(names);
+    QList<ServedFormat> served;
+    for (ClipboardFormat &format : formats) {
+        const xcb_atom_t target = x.atom(format.type);
+        if (target == XCB_NONE)
+            continue;
+        const xcb_atom_t type = format.x11Type.isEmpty() ? target : x.atom(format.x11Type);
+        served.append({target, type, std::move(format.data)});
+    }
+    m_nextFormats = std::move(served);
+    const bool owned = co_await own(std::move(text));
+    m_nextFormats.clear();
+    co_return owned;
 }
 
 bool XcbSelectionOwner::handleEvent(const xcb_generic_event_t &event)
@@ -85,6 +108,7 @@ bool XcbSelectionOwner::handleEvent(const xcb_generic_event_t &event)
         // Someone else's copy now: ours is no longer needed, except by transfers under way.
         m_text = QByteArray();
         m_latin1.reset();
+        m_formats.clear();
         return true;
     case XCB_PROPERTY_NOTIFY: {
         const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(event);
@@ -148,6 +172,10 @@ std::optional<XcbSelectionOwner::Value> XcbSelectionOwner::valueFor(xcb_atom_t t
             m_latin1 = std::make_shared<Latin1Rendering>(m_text);
         return Value{QByteArray(), m_latin1};
     }
+    for (const ServedFormat &format : std::as_const(m_formats)) {
+        if (format.target == target)
+            return Value{format.data, nullptr, format.type};
+    }
     return std::nullopt;
 }
 
@@ -155,9 +183,12 @@ bool XcbSelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_a
 {
     XcbConnection &x = m_connection;
     if (target == x.atom("TARGETS")) {
-        const xcb_atom_t targets[] = {x.atom("TARGETS"), x.atom("TIMESTAMP"), x.atom("MULTIPLE"), x.atom("UTF8_STRING"),
-                                      x.atom("text/plain;charset=utf-8"), x.atom("text/plain"), XCB_ATOM_STRING};
-        xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32, std::size(targets), targets);
+        QList<xcb_atom_t> targets{x.atom("TARGETS"), x.atom("TIMESTAMP"), x.atom("MULTIPLE"), x.atom("UTF8_STRING"),
+                                  x.atom("text/plain;charset=utf-8"), x.atom("text/plain"), XCB_ATOM_STRING};
+        for (const ServedFormat &format : std::as_const(m_formats))
+            targets.append(format.target);
+        xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32, targets.size(),
+                            targets.constData());
         return true;
     }
     if (target == x.atom("TIMESTAMP")) {
@@ -167,10 +198,11 @@ bool XcbSelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_a
     const std::optional<Value> value = valueFor(target);
     if (!value)
         return false;
+    const xcb_atom_t type = value->type != XCB_NONE ? value->type : target;
     if (value->maximumSize() > qsizetype(m_pieceBytes))
-        return startTransfer(requestor, property, target, *value);
+        return startTransfer(requestor, property, type, *value);
     const QByteArrayView whole = value->piece(0, value->maximumSize());
-    xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, target, 8, whole.size(), whole.data());
+    xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, type, 8, whole.size(), whole.data());
     return true;
 }
 
