@@ -21,6 +21,7 @@ static const QByteArray kQuit = "quit\n";
 static const QByteArray kPause = "pause\n";
 static const QByteArray kResume = "resume\n";
 static const QByteArray kClean = "clean\n";
+static const QByteArray kRestore = "restore\n";
 static const QByteArray kAcknowledged = "ok\n";
 // How long a launch tries to reach the instance holding the lock: it covers the moment between
 // that instance taking the lock and listening. Then how long it waits for the answer, which
@@ -124,6 +125,7 @@ SingleInstance::QuitAnswer SingleInstance::askRunningInstance(Request request)
     const QByteArray line = request == Request::quit ? kQuit
         : request == Request::pause                  ? kPause
         : request == Request::resume                 ? kResume
+        : request == Request::restore                ? kRestore
                                                      : kClean;
     switch (ask(socketPath(*folder), line, kQuitReachMs)) {
     case Reach::acknowledged:
@@ -186,13 +188,15 @@ void SingleInstance::answer(QLocalSocket *connection)
             connection->write(kAcknowledged);
             connection->flush();
             emit quitRequested();
-        } else if (request == kPause || request == kResume || request == kClean) {
+        } else if (request == kPause || request == kResume || request == kClean || request == kRestore) {
             qCInfo(lcPlatform).noquote() << "another launch asked to" << request.trimmed();
             // Acknowledged first: the request is carried out on later turns, and its outcome logged.
             connection->write(kAcknowledged);
             connection->flush();
             if (request == kClean)
                 emit cleanRequested();
+            else if (request == kRestore)
+                emit restoreRequested();
             else
                 emit pauseRequested(request == kPause);
         }

@@ -95,7 +95,72 @@ resident_peak_within() {
   ((peak_kib - $1 < 64 * 1024)) || fail "resident memory grew from $1 KiB to $peak_kib KiB"
 }
 
+# The clipboard's HTML, as the session's other programs read it.
+clipboard_html() {
+  if [ -n "${WAYLAND_DISPLAY:-}" ]; then wl-paste --no-newline --type text/html; else xclip -selection clipboard -o -t text/html; fi
+}
+# holds_exactly TEXT HTML: the clipboard offers TEXT and HTML, byte for byte.
+holds_exactly() {
+  has_html || return 1
+  clipboard_text >"$work/held.txt" && clipboard_html >"$work/held.html" || return 1
+  cmp -s "$work/held.txt" <(printf '%s' "$1") && cmp -s "$work/held.html" <(printf '%s' "$2")
+}
+# restore_answered COUNT: `Fennory --restore` exits 0 and the running instance has taken COUNT
+# restore requests by then.
+restore_answered() {
+  "$bin/Fennory" --restore >"$work/restore.out" 2>&1 || fail "--restore ended with status $?: $(cat "$work/restore.out")"
+  wait_until 5 logged_at_least "$1" 'another launch asked to restore' || fail "the running instance did not take the request"
+}
+
 case $scenario in
+  restore)
+    # A double copy cleaned, then put back as it was offered: its untrimmed text and its HTML,
+    # byte for byte, neither cleaned again nor counted. Asked again, or after a newer copy,
+    # there is nothing to put back; a double copy after a restore cleans again.
+    setting show_main_window=false
+    start_fennory
+    text=$'  Hello \n' html=$'<b>  Hello \n</b>'
+    copy_twice_and_expect "$log" "$text" 'Hello'
+    wait_until 5 stored_is total_chars 9 || fail "total_chars is [$(stored total_chars)], expected 9"
+    restore_answered 1
+    wait_until 5 holds_exactly "$text" "$html" \
+      || fail "the clipboard offers [$(targets | tr '\n' ' ')] and holds [$(clipboard_text)], [$(clipboard_html)]"
+    wait_until 5 grep -q 'Restoring clipboard' "$log" || fail "no restoring line"
+    sleep 0.5
+    holds_exactly "$text" "$html" || fail "the restored copy was cleaned again"
+    [ "$(grep -c 'Cleaning clipboard' "$log")" -eq 1 ] || fail "the restored copy was cleaned"
+    stored_is total_chars 9 || fail "the restore was counted: total_chars=$(stored total_chars)"
+    restore_answered 2
+    wait_until 5 grep -q 'Nothing to restore' "$log" || fail "the second restore was not answered in the log"
+    holds_exactly "$text" "$html" || fail "a second restore changed the clipboard"
+    copy_twice_and_expect "$log" "$text" 'Hello'
+    wait_until 5 stored_is total_chars 18 || fail "total_chars is [$(stored total_chars)], expected 18"
+    # A newer copy: nothing is put back over it.
+    copy ' newer ' '<i>newer</i>'
+    wait_until 10 logged_at_least 3 'New Clipboard' || fail "the newer copy was not examined"
+    restore_answered 3
+    wait_until 5 logged_at_least 2 'Nothing to restore' || fail "the restore after a newer copy was not answered"
+    holds_exactly ' newer ' '<i>newer</i>' || fail "the restore after a newer copy changed the clipboard"
+    ;;
+  white_space_alone)
+    # White space alone, and an empty text, each with HTML and copied twice: the clipboard keeps
+    # what the application offered, and nothing is counted or notified.
+    setting show_main_window=false notification=true
+    start_notification_server
+    start_fennory
+    seen=0
+    for text in $'   \n  ' ''; do
+      copy "$text" '<p>   </p>'
+      wait_until 10 logged_at_least $((seen + 1)) 'white space alone' || fail "the first copy of [$text] was not examined"
+      copy "$text" '<p>   </p>'
+      wait_until 10 logged_at_least $((seen + 2)) 'white space alone' || fail "the second copy of [$text] was not examined"
+      seen=$((seen + 2))
+      holds_exactly "$text" '<p>   </p>' || fail "the clipboard offers [$(targets | tr '\n' ' ')] after [$text] twice"
+    done
+    ! grep -q 'Cleaning clipboard' "$log" || fail "white space was cleaned"
+    [ -z "$(stored total_chars)" ] || fail "white space was counted: total_chars=$(stored total_chars)"
+    ! grep -q 'characters cleaned' "$work/notifications.jsonl" 2>/dev/null || fail "white space was notified"
+    ;;
   html_twice)
     setting show_main_window=false
     start_fennory
@@ -435,7 +500,7 @@ case $scenario in
     ;;
   control_without_instance)
     # Nothing runs to answer: each request says so and fails.
-    for option in --pause --resume --clean; do
+    for option in --pause --resume --clean --restore; do
       status=0
       "$bin/Fennory" "$option" >"$work/out" 2>&1 || status=$?
       [ "$status" -eq 1 ] || fail "$option without a running Fennory ended with status $status"
