@@ -112,7 +112,44 @@ restore_answered() {
   wait_until 5 logged_at_least "$1" 'another launch asked to restore' || fail "the running instance did not take the request"
 }
 
+# The exported menu as a status bar reads it over D-Bus, from the item the watcher was given.
+menu_bus() { sed -n 's|^registered \([^/]*\)/.*|\1|p' "$work/watcher.out" | tail -n1; }
+menu_layout() {
+  gdbus call --session --dest "$(menu_bus)" --object-path /MenuBar --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]'
+}
+# The entry "Restore Formatting": its id and properties, as one piece of the layout.
+restore_entry() { menu_layout | grep -o "([0-9]*, {[^}]*'label': <'Restore Formatting'>[^}]*}"; }
+restore_enabled_is() { restore_entry | grep -q "'enabled': <$1>"; }
+# click_restore_entry: the entry picked as a status bar sends it.
+click_restore_entry() {
+  local id
+  id=$(restore_entry | sed -n 's/^(\([0-9]*\),.*/\1/p')
+  [ -n "$id" ] || fail "no Restore Formatting entry in the menu: $(menu_layout)"
+  gdbus call --session --dest "$(menu_bus)" --object-path /MenuBar --method com.canonical.dbusmenu.Event \
+    "$id" clicked '<"">' 0 >/dev/null || fail "the menu did not take the click"
+}
+
 case $scenario in
+  restore_menu)
+    # The status-bar menu's "Restore Formatting", read and clicked as a status bar does: enabled
+    # only while the clipboard holds what the latest cleaning wrote.
+    setting show_main_window=false show_tray_menu=true
+    setsid "$bin/fake_status_notifier_watcher" >"$work/watcher.out" 2>&1 &
+    track pids $!
+    wait_until 10 grep -q ready "$work/watcher.out" || fail "the status-bar watcher did not start"
+    start_fennory
+    wait_until 10 grep -q '^registered ' "$work/watcher.out" || fail "no status-bar icon was registered"
+    wait_until 10 restore_enabled_is false || fail "before any cleaning the entry reads: $(restore_entry)"
+    copy_twice_and_expect "$log" ' menu ' 'menu'
+    wait_until 5 restore_enabled_is true || fail "after a cleaning the entry reads: $(restore_entry)"
+    click_restore_entry
+    wait_until 5 holds_exactly ' menu ' '<b> menu </b>' || fail "the clipboard holds [$(clipboard_text)], [$(clipboard_html)]"
+    wait_until 5 restore_enabled_is false || fail "after the restore the entry reads: $(restore_entry)"
+    copy_twice_and_expect "$log" ' menu ' 'menu'
+    wait_until 5 restore_enabled_is true || fail "after the second cleaning the entry reads: $(restore_entry)"
+    copy ' newer ' '<i>newer</i>'
+    wait_until 5 restore_enabled_is false || fail "after a newer copy the entry reads: $(restore_entry)"
+    ;;
   restore)
     # A double copy cleaned, then put back as it was offered: its untrimmed text and its HTML,
     # byte for byte, neither cleaned again nor counted. Asked again, or after a newer copy,
