@@ -29,9 +29,7 @@ static QCoro::Task<> decideNotification(qsizetype cleanedLength, qint64 copyTrie
     const bool enabled = co_await settingNotification();
     if (enabled && cleanerState().tries == copyTries) {
         spawn(localNotifications().clearAll(), "clear notifications");
-        spawn(localNotifications().post(nextNotificationId(), QStringLiteral("Fennory Activated"),
-                                        QString::number(cleanedLength) + QStringLiteral(" characters cleaned.")),
-              "post notification");
+        spawn(notifyCleaned(cleanedLength), "post notification");
     } else {
         debugLog(QStringLiteral("notification: false"));
     }

@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
+#include "services/restore_point.h"
 #include "services/setting_service.h"
 
 #include <QRandomGenerator>
@@ -19,6 +20,19 @@ int nextNotificationId()
 {
     static QRandomGenerator rng = QRandomGenerator::securelySeeded();
     return static_cast<int>(rng.bounded(10000));
+}
+
+QCoro::Task<> notifyCleaned(qsizetype cleanedLength)
+{
+    const QString title = QStringLiteral("Fennory Activated");
+    const QString body = QString::number(cleanedLength) + QStringLiteral(" characters cleaned.");
+    if (!RestorePoint::instance().available()) {
+        co_await localNotifications().post(nextNotificationId(), title, body);
+        co_return;
+    }
+    NotificationAction restore{QStringLiteral("Restore Formatting"),
+                               [] { spawn(restoreFormatting(), "Restore Formatting from the notification"); }};
+    co_await localNotifications().postWithAction(nextNotificationId(), title, body, std::move(restore));
 }
 
 NotificationSettings initialisationSettings()

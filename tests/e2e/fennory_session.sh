@@ -150,6 +150,30 @@ case $scenario in
     copy ' newer ' '<i>newer</i>'
     wait_until 5 restore_enabled_is false || fail "after a newer copy the entry reads: $(restore_entry)"
     ;;
+  restore_from_notification)
+    # dunst shows the cleaning's note with its "Restore Formatting" action; chosen from dunst's
+    # context menu (a stand-in for dmenu picks it), the copy is put back.
+    setting show_main_window=false notification=true
+    printf '#!/bin/sh\ngrep -m1 "Restore Formatting"\n' >"$work/choose-restore"
+    chmod +x "$work/choose-restore"
+    printf '[global]\ndmenu = %s\n[urgency_normal]\ntimeout = 0\n' "$work/choose-restore" >"$work/dunstrc"
+    setsid dunst -config "$work/dunstrc" >"$work/dunst.out" 2>&1 &
+    track pids $!
+    dunst_up() { dbus-send --session --print-reply --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+      org.dunstproject.cmd0.Ping >/dev/null 2>&1; }
+    wait_until 10 dunst_up || fail "dunst did not start: $(cat "$work/dunst.out")"
+    start_fennory
+    copy_twice_and_expect "$log" ' noted ' 'noted'
+    # The note comes a moment after the cleaning: until it is shown, the menu offers nothing.
+    choose_in_dunst() {
+      dbus-send --session --print-reply --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+        org.dunstproject.cmd0.ContextMenuCall >/dev/null 2>&1 || return 1
+      wait_until 1 grep -q 'Restoring clipboard' "$log"
+    }
+    wait_until 10 choose_in_dunst || fail "choosing the action in dunst's menu restored nothing: $(cat "$work/dunst.out")"
+    wait_until 5 holds_exactly ' noted ' '<b> noted </b>' || fail "the clipboard holds [$(clipboard_text)], [$(clipboard_html)]"
+    grep -q "the notification's action was chosen" "$log" || fail "the restore did not come from the notification"
+    ;;
   restore)
     # A double copy cleaned, then put back as it was offered: its untrimmed text and its HTML,
     # byte for byte, neither cleaned again nor counted. Asked again, or after a newer copy,

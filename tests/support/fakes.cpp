@@ -241,6 +241,14 @@ QCoro::Task<> RecordingNotifications::post(int id, QString title, QString body)
     co_return;
 }
 
+QCoro::Task<> RecordingNotifications::postWithAction(int id, QString title, QString body, fennory::NotificationAction action)
+{
+    record(QStringLiteral("post ") + title + QStringLiteral(" | ") + body);
+    posts.append({id, title, body, action.label});
+    actions.append(std::move(action));
+    co_return;
+}
+
 QCoro::Task<> RecordingNotifications::clearAll()
 {
     record(QStringLiteral("clear all"));

@@ -207,6 +207,46 @@ private Q_SLOTS:
         QCOMPARE(*m_clipboard->restores.constLast().plainText, QStringLiteral(" kept "));
     }
 
+    // The cleaning's note offers the restore; chosen, it puts the copy back. A cleaning that
+    // wrote nothing has nothing to restore, and its note offers nothing.
+    void theNotificationOffersTheRestore()
+    {
+        m_store->values[preference::notification] = true;
+        copyTwice(QStringLiteral(" noted "), QStringLiteral("<u>noted</u>"));
+        QCOMPARE(m_notifications->posts.size(), 1);
+        QCOMPARE(m_notifications->posts[0].body, QStringLiteral("7 characters cleaned."));
+        QCOMPARE(m_notifications->posts[0].actionLabel, QStringLiteral("Restore Formatting"));
+        QCOMPARE(m_notifications->actions.size(), 1);
+        m_notifications->actions[0].onChosen();
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_clipboard->restores.size(), 1);
+        QCOMPARE(*m_clipboard->restores[0].plainText, QStringLiteral(" noted "));
+        QCOMPARE(m_clipboard->restores[0].formats.constFirst().data, QByteArrayLiteral("<u>noted</u>"));
+
+        m_clock->advanceMilliseconds(5000);
+        for (int i = 0; i < 2; ++i) {
+            m_clock->advanceMilliseconds(100);
+            m_clipboard->copyTextOnly(QStringLiteral("plain"));
+            report();
+        }
+        QCOMPARE(m_notifications->posts.size(), 2);
+        QCOMPARE(m_notifications->posts[1].actionLabel, QString());
+    }
+
+    // Chosen after a newer copy, the action puts nothing back.
+    void theNotificationsActionAfterANewerCopy()
+    {
+        m_store->values[preference::notification] = true;
+        copyTwice(QStringLiteral(" noted "));
+        copy(QStringLiteral("newer"));
+        QCOMPARE(m_notifications->actions.size(), 1);
+        LogCapture log;
+        m_notifications->actions[0].onChosen();
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(log.count(kNothingToRestore), 1);
+        QVERIFY(m_clipboard->restores.isEmpty());
+    }
+
     // Cleaning on request keeps what it replaced as well.
     void cleanNowKeepsAPoint()
     {
