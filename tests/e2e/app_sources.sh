@@ -270,6 +270,21 @@ wait_until 5 stored_is total_chars "$(length "$work/text_a.raw")" \
 [ "$(cleanings)" -eq 1 ] || fail "the double copy was cleaned $(cleanings) times"
 step "double copy cleaned"
 
+# ---- Qt: the cleaning taken back. The copy comes back as the application offered it, and
+# pasted into the application it is formatted again.
+if [ "$app" = qt ]; then
+  tell paste pasted
+  [ "$(grep '^pasted' "$work/app.out" | tail -n1)" = 'pasted plain' ] || fail "the cleaned copy pasted formatted"
+  "$bin/Fennory" --restore >"$work/restore.out" 2>&1 || fail "--restore ended with status $?: $(cat "$work/restore.out")"
+  wait_until 10 has_html || fail "the restore brought no HTML back: the clipboard offers $(targets | tr '\n' ' ')"
+  clipboard_text >"$work/text_a.restored"
+  cmp -s "$work/text_a.raw" "$work/text_a.restored" || fail "the restored text is [$(cat "$work/text_a.restored")]"
+  tell paste pasted
+  [ "$(grep '^pasted' "$work/app.out" | tail -n1)" = 'pasted formatted' ] || fail "the restored copy pasted plain"
+  [ "$(cleanings)" -eq 1 ] || fail "the restored copy was cleaned"
+  step "restored and pasted with its formatting"
+fi
+
 # ---- Our programs: TEXT_B twice, as fast as a macro key types (12 ms apart). Not GTK on
 # Wayland: a GTK program that copies again drops its previous copy's transfers not yet served,
 # so there the first copy can only be read when GTK answered before the second (seen failing 3
