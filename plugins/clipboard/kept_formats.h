@@ -20,8 +20,8 @@ inline constexpr qsizetype kKeptBytesMost = qsizetype(64) << 20;
 bool isKeptFormat(QByteArrayView type);
 
 // Collects the kept formats of one copy as they arrive, possibly all at once and piece by piece.
-// A format that no longer fits is dropped at once, so a copy offering large images costs at
-// most the cap while it is read.
+// A format whose piece no longer fits is dropped at once (of formats arriving side by side, the
+// one that overflows), so a copy offering large images costs at most the cap while it is read.
 class KeptFormats
 {
 public:
