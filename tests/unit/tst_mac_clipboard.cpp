@@ -218,6 +218,28 @@ private Q_SLOTS:
         QCOMPARE(log.count(QStringLiteral("the pasteboard refused the plain text")), 1);
     }
 
+    // The other formats are read with the text, HTML first, the names of plain text left out;
+    // put back, they are one item with the text again.
+    void restoreWritesTheFormatsBack()
+    {
+        watch();
+        const QByteArray own("\x00own\xff", 5);
+        m_board->copy({{kPlain, QByteArray("  grüße ")}, {QStringLiteral("public.utf16-plain-text"), QByteArray("x")},
+                       {QStringLiteral("com.example.own"), own}, {kHtml, QByteArray("<b>grüße</b>")}});
+        tick();
+        const std::optional<ClipboardSnapshot> snapshot = read(changes().constLast());
+        QVERIFY(snapshot);
+        const QList<ClipboardFormat> expected{{"public.html", "<b>grüße</b>", {}}, {"com.example.own", own, {}}};
+        QCOMPARE(snapshot->formats, expected);
+
+        QVERIFY(runTask(m_watched->clipboard->restore(*snapshot->plainText, snapshot->formats)));
+        const Contents restored{{kPlain, QByteArray("  grüße ")}, {kHtml, QByteArray("<b>grüße</b>")},
+                                {QStringLiteral("com.example.own"), own}};
+        QCOMPARE(m_board->items, restored);
+        tick();
+        QCOMPARE(changes().constLast().origin, ClipboardOrigin::Ours);
+    }
+
     void readGivesWhatTheOwnerOffers_data()
     {
         QTest::addColumn<Contents>("contents");
