@@ -36,7 +36,7 @@ QCoro::Task<RestoreResult> restoreFormatting()
 {
     RestorePoint &point = RestorePoint::instance();
     if (!point.available()) {
-        debugLog(QStringLiteral("!!! Nothing to restore: the clipboard has changed since the last cleaning."));
+        debugLog(QStringLiteral("!!! Nothing to restore: the clipboard holds no cleaning of ours."));
         co_return RestoreResult::nothingToRestore;
     }
     // Shared, not copied: the point keeps its content until the write has taken effect.

@@ -161,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(m_bar->select(QStringLiteral("Restore Formatting")));
         QVERIFY(waitForBackgroundWork());
         QCOMPARE(log.count(QStringLiteral("Restore the formatting")), 1);
-        QCOMPARE(log.count(QStringLiteral("!!! Nothing to restore: the clipboard has changed since the last cleaning.")), 1);
+        QCOMPARE(log.count(QStringLiteral("!!! Nothing to restore: the clipboard holds no cleaning of ours.")), 1);
     }
 
     // Pausing from the menu stores it and gives the icon a new look and a menu that resumes;

@@ -13,7 +13,7 @@
 
 using namespace fennory;
 
-static const QString kNothingToRestore = QStringLiteral("!!! Nothing to restore: the clipboard has changed since the last cleaning.");
+static const QString kNothingToRestore = QStringLiteral("!!! Nothing to restore: the clipboard holds no cleaning of ours.");
 
 static QCoro::Task<> handle(ClipboardChange change)
 {
