@@ -9,7 +9,7 @@
 # On X11 the applications run under openbox and get keys from xdotool; on Wayland (headless sway)
 # from wtype.
 # Usage (inside tests/support/with-session x11+dbus or wayland+dbus): app_sources.sh BIN_DIR APP
-#   APP: qt, gtk, chromium, firefox or terminal (X11); gtk or chromium (Wayland).
+#   APP: qt, gtk, chromium, firefox or terminal (X11); qt, gtk or chromium (Wayland).
 set -euo pipefail
 bin=$1 app=$2
 owner_dir=$bin
