@@ -704,7 +704,7 @@ private Q_SLOTS:
         QVERIFY(settle(*watched, external));
         const QString text = QStringLiteral("  Hello wörld \n");
         const QString html = QStringLiteral("<b>Hello</b> wörld");
-        const QByteArray own = QByteArray("\x00\x01binary\xff", 10).repeated(repeat);
+        const QByteArray own = QByteArray("\x00\x01" "binary\xff", 10).repeated(repeat);
         QVERIFY(external.own(text, html,
                              {QStringLiteral("--target"), QStringLiteral("application/x-fennory-test"),
                               external.writeFile(QStringLiteral("own"), own)}));

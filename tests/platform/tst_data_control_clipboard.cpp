@@ -291,7 +291,7 @@ private slots:
         OtherPrograms others;
         const QByteArray text = "  Hello \xe2\x9c\x93\n";
         const QByteArray html = "<b>Hello</b> \xe2\x9c\x93";
-        const QByteArray own = QByteArray("\x00\x01binary\xff", 10).repeated(1 << 17);
+        const QByteArray own = QByteArray("\x00\x01" "binary\xff", 10).repeated(1 << 17);
         QVERIFY(others.own({"--text", others.file(text), "--html", others.file(html), "--type", "application/x-fennory-test",
                             others.file(own)}));
         const auto change = watched->nextChange();
