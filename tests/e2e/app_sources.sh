@@ -281,6 +281,9 @@ if [ "$app" = qt ]; then
   cmp -s "$work/text_a.raw" "$work/text_a.restored" || fail "the restored text is [$(cat "$work/text_a.restored")]"
   tell paste pasted
   [ "$(grep '^pasted' "$work/app.out" | tail -n1)" = 'pasted formatted' ] || fail "the restored copy pasted plain"
+  # Its report was examined as our own write's, after the cleaning's own.
+  restore_seen() { [ "$(grep -c 'Clipboard just cleaned' "$log" || true)" -ge 2 ]; }
+  wait_until 5 restore_seen || fail "the restored copy's report was not seen"
   [ "$(cleanings)" -eq 1 ] || fail "the restored copy was cleaned"
   step "restored and pasted with its formatting"
 fi

@@ -187,7 +187,8 @@ case $scenario in
     wait_until 5 holds_exactly "$text" "$html" \
       || fail "the clipboard offers [$(targets | tr '\n' ' ')] and holds [$(clipboard_text)], [$(clipboard_html)]"
     wait_until 5 grep -q 'Restoring clipboard' "$log" || fail "no restoring line"
-    sleep 0.5
+    # The report of the restored copy is examined as our own write's, after the cleaning's own.
+    wait_until 5 logged_at_least 2 'Clipboard just cleaned' || fail "the restored copy's report was not seen"
     holds_exactly "$text" "$html" || fail "the restored copy was cleaned again"
     [ "$(grep -c 'Cleaning clipboard' "$log")" -eq 1 ] || fail "the restored copy was cleaned"
     stored_is total_chars 9 || fail "the restore was counted: total_chars=$(stored total_chars)"
