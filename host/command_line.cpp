@@ -15,7 +15,7 @@
 namespace {
 
 // What the command line asks for; where several options are given, the later in this order wins.
-enum class Request { run, clean, resume, pause, quit, version, help };
+enum class Request { run, clean, restore, resume, pause, quit, version, help };
 
 // The program's own options. A new one is a line here and its answer in answerCommandLine().
 struct OwnOption
@@ -32,6 +32,7 @@ constexpr OwnOption kOwnOptions[] = {
     {"pause", 0, Request::pause, "Asks the running Fennory to pause cleaning."},
     {"resume", 0, Request::resume, "Asks the running Fennory to resume cleaning."},
     {"clean", 0, Request::clean, "Asks the running Fennory to clean the clipboard now."},
+    {"restore", 0, Request::restore, "Asks the running Fennory to put back the formatting it last cleaned."},
 };
 
 // Qt's own options, as QGuiApplication, QApplication and the xcb platform read them (with one
@@ -136,6 +137,7 @@ SingleInstance::Request instanceRequest(Request request)
     case Request::pause: return SingleInstance::Request::pause;
     case Request::resume: return SingleInstance::Request::resume;
     case Request::clean: return SingleInstance::Request::clean;
+    case Request::restore: return SingleInstance::Request::restore;
     default: return SingleInstance::Request::quit;
     }
 }
@@ -178,6 +180,7 @@ std::optional<int> answerCommandLine(int argc, char *argv[])
     case Request::pause:
     case Request::resume:
     case Request::clean:
+    case Request::restore:
         return askRunningInstance(argc, argv, parsed.request);
     case Request::run:
         break;

@@ -60,6 +60,8 @@ int main(int argc, char *argv[])
                      [](bool paused) { fennory::spawn(fennory::setCleaningPaused(paused), "pause request"); });
     QObject::connect(&instance, &SingleInstance::cleanRequested, &delegate,
                      [] { fennory::spawn(fennory::cleanNow(), "clean request"); });
+    QObject::connect(&instance, &SingleInstance::restoreRequested, &delegate,
+                     [] { fennory::spawn(fennory::restoreNow(), "restore request"); });
     quitOnTerminationSignals();
 
     MainAppWindow window;

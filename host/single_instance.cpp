@@ -17,6 +17,7 @@ static const QByteArray kQuit = "quit\n";
 static const QByteArray kPause = "pause\n";
 static const QByteArray kResume = "resume\n";
 static const QByteArray kClean = "clean\n";
+static const QByteArray kRestore = "restore\n";
 static const QByteArray kAcknowledged = "ok\n";
 // How long a launch tries to reach the instance holding the lock: it covers the moment between
 // that instance taking the lock and listening. Then how long it waits for the answer, which
@@ -86,6 +87,7 @@ SingleInstance::QuitAnswer SingleInstance::askRunningInstance(Request request)
     const QByteArray line = request == Request::quit ? kQuit
         : request == Request::pause                  ? kPause
         : request == Request::resume                 ? kResume
+        : request == Request::restore                ? kRestore
                                                      : kClean;
     switch (ask(channelSocketPath(*folder), line, kQuitReachMs)) {
     case Reach::acknowledged:
@@ -140,12 +142,14 @@ void SingleInstance::answer(const QByteArray &request, const InstanceListener::R
         // Acknowledged first: the orderly exit ends this process on a later turn.
         reply(kAcknowledged);
         emit quitRequested();
-    } else if (request == kPause || request == kResume || request == kClean) {
+    } else if (request == kPause || request == kResume || request == kClean || request == kRestore) {
         qCInfo(lcPlatform).noquote() << "another launch asked to" << request.trimmed();
         // Acknowledged first: the request is carried out on later turns, and its outcome logged.
         reply(kAcknowledged);
         if (request == kClean)
             emit cleanRequested();
+        else if (request == kRestore)
+            emit restoreRequested();
         else
             emit pauseRequested(request == kPause);
     } else {

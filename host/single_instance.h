@@ -41,9 +41,9 @@ public:
     Start start();
 
     // What a later launch can ask of the running instance from the command line.
-    enum class Request { quit, pause, resume, clean };
+    enum class Request { quit, pause, resume, clean, restore };
 
-    // For `Fennory --quit`, `--pause`, `--resume` and `--clean`: asks the running instance, if
+    // For `Fennory --quit`, `--pause`, `--resume`, `--clean` and `--restore`: asks the running instance, if
     // any. Takes no lock.
     static QuitAnswer askRunningInstance(Request request);
 
@@ -56,6 +56,8 @@ Q_SIGNALS:
     void pauseRequested(bool paused);
     // Another launch asked to clean the clipboard now.
     void cleanRequested();
+    // Another launch asked to put back the formatting of the latest cleaning.
+    void restoreRequested();
 
 private:
     enum class Reach { acknowledged, unanswered, nobodyListens };

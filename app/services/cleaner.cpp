@@ -9,10 +9,9 @@
 #include "services/analytics.h"
 #include "services/copying_applications.h"
 #include "services/notifications.h"
+#include "services/restore_point.h"
 #include "services/setting_service.h"
 #include "services/white_space.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <limits>
@@ -49,14 +48,17 @@ static QCoro::Task<> decideNotification(qsizetype cleanedLength, qint64 copyTrie
     const bool enabled = co_await settingNotification();
     if (enabled && cleanerState().tries == copyTries) {
         spawn(localNotifications().clearAll(), "clear notifications");
-        spawn(localNotifications().post(nextNotificationId(), QCoreApplication::translate("Notifications", "Fennory Activated"),
-                                        //: The count is the length of the copied text, as in "12 characters cleaned."
-                                        QCoreApplication::translate("Notifications", "%n characters cleaned.", nullptr,
-                                                                    int(cleanedLength))),
-              "post notification");
+        spawn(notifyCleaned(cleanedLength), "post notification");
     } else {
         debugLog(QStringLiteral("notification: false"));
     }
+}
+
+// What the cleaning just written over, kept for Restore Formatting. A clipboard that already
+// held its text alone keeps nothing: putting it back would change nothing.
+static void keepRestorePoint(quint64 generation, QString untrimmed, QList<ClipboardFormat> formats)
+{
+    RestorePoint::instance().keep(generation, std::move(untrimmed), std::move(formats));
 }
 
 // The stored total grows by `added`, and stops at the largest value it can hold. A negative
@@ -82,10 +84,13 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
                  .arg(snapshot.htmlLength.value_or(0))
                  .arg(length));
 
-    // The text is handed on rather than copied: a large copy is held once, not twice.
+    // A copy reported after this point forgets what is kept below.
+    const quint64 restoreGeneration = RestorePoint::instance().generation();
+    // The untrimmed text stays for the restore point; trimming shares it when there is nothing
+    // to trim, so a large copy is held twice only when it had white space around it.
     QString plain = std::move(snapshot.plainText).value_or(QString());
     snapshot.plainText.reset();
-    QString trimmed = co_await trimmedText(std::move(plain));
+    QString trimmed = co_await trimmedText(plain);
     // Trimming only ever shortens: the same length is the same text.
     if (snapshot.textOnly && trimmed.size() == length) {
         // Writing it back would change nothing, and a program that puts the clipboard back after
@@ -97,6 +102,7 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
             debugLog(QStringLiteral("!!! Clipboard write did not take effect, not counting it."));
             co_return false;
         }
+        keepRestorePoint(restoreGeneration, std::move(plain), std::move(snapshot.formats));
         // The write causes the echo, so its report is expected from now on, also if counting
         // fails. Set before anything can wait: the count's durable write may finish on a later turn.
         state.justCleaned = true;
@@ -160,6 +166,14 @@ struct ReleasedApart
     }
 };
 
+// Text that trims to nothing is never written back: cleaning it would empty the clipboard of
+// what the application offered (its HTML among it), and the next paste would insert nothing.
+// Such a copy neither starts nor continues a series.
+static void leaveWhiteSpaceAlone()
+{
+    debugLog(QStringLiteral("!!! Clipboard holds white space alone, leaving it alone."));
+}
+
 QCoro::Task<bool> handleClipboardData(ClipboardChange change)
 {
     CleanerState &state = cleanerState();
@@ -170,6 +184,8 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
         state.justCleaned = false;
         co_return false;
     }
+    // The clipboard holds something newer than the latest cleaning: nothing is put back now.
+    RestorePoint::instance().forget();
     CopyingApplications::instance().note(change.application);
 
     PreferencesStore *store = co_await obtainPreferences();
@@ -184,6 +200,10 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
     }
     if (!snapshot->plainText) {
         debugLog(QStringLiteral("!!! Clipboard is null or image, ignoring."));
+        co_return false;
+    }
+    if (isWhiteSpaceOnly(*snapshot->plainText)) {
+        leaveWhiteSpaceAlone();
         co_return false;
     }
     if (!snapshot->htmlLength) {

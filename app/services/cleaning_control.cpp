@@ -3,6 +3,7 @@
 
 #include "core/debug_log.h"
 #include "services/cleaner.h"
+#include "services/restore_point.h"
 #include "services/setting_service.h"
 #include "services/system_tray.h"
 
@@ -22,6 +23,12 @@ QCoro::Task<> cleanNow()
 {
     debugLog(QStringLiteral("Clean the clipboard now"));
     co_await cleanClipboardNow();
+}
+
+QCoro::Task<> restoreNow()
+{
+    debugLog(QStringLiteral("Restore the formatting"));
+    co_await restoreFormatting();
 }
 
 } // namespace fennory

@@ -12,4 +12,8 @@ QCoro::Task<> setCleaningPaused(bool paused);
 // Cleans the clipboard now, at the user's request (the menu, the command line).
 QCoro::Task<> cleanNow();
 
+// Puts back the formatting of the latest cleaning, at the user's request (the menu, the
+// command line, the cleaning's notification).
+QCoro::Task<> restoreNow();
+
 } // namespace fennory

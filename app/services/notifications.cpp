@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 #include "core/plugin_registry.h"
 #include "core/spawn.h"
+#include "services/restore_point.h"
 #include "services/setting_service.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,20 @@ int nextNotificationId()
 {
     static QRandomGenerator rng = QRandomGenerator::securelySeeded();
     return static_cast<int>(rng.bounded(10000));
+}
+
+QCoro::Task<> notifyCleaned(qsizetype cleanedLength)
+{
+    const QString title = QCoreApplication::translate("Notifications", "Fennory Activated");
+    //: The count is the length of the copied text, as in "12 characters cleaned."
+    const QString body = QCoreApplication::translate("Notifications", "%n characters cleaned.", nullptr, int(cleanedLength));
+    if (!RestorePoint::instance().available()) {
+        co_await localNotifications().post(nextNotificationId(), title, body);
+        co_return;
+    }
+    NotificationAction restore{QCoreApplication::translate("Notifications", "Restore Formatting"),
+                               [] { spawn(restoreFormatting(), "Restore Formatting from the notification"); }};
+    co_await localNotifications().postWithAction(nextNotificationId(), title, body, std::move(restore));
 }
 
 NotificationSettings initialisationSettings()

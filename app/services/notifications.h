@@ -12,6 +12,10 @@ LocalNotifications &localNotifications();
 // from the system's entropy. Repeats are allowed.
 int nextNotificationId();
 
+// The note after a cleaning of `cleanedLength` characters; while the cleaning can be undone, it
+// offers "Restore Formatting" where the notification server shows actions.
+QCoro::Task<> notifyCleaned(qsizetype cleanedLength);
+
 // What start-up hands to the service's initialisation.
 NotificationSettings initialisationSettings();
 

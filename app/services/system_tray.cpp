@@ -8,6 +8,7 @@
 #include "services/analytics.h"
 #include "services/notifications.h"
 #include "services/cleaning_control.h"
+#include "services/restore_point.h"
 #include "services/setting_service.h"
 #include "status_bar/status_bar_service.h"
 
@@ -71,6 +72,8 @@ struct MenuEntry
 {
     StatusBarMenuItem item;
     SelectionHandler onSelected; // none for a separator
+    // Enabled only while there is a cleaning to restore.
+    bool whileRestorable = false;
 };
 
 // A menu as the application knows it: the entries' handlers, found by the index the service
@@ -82,6 +85,7 @@ public:
         : m_id(id)
     {
     }
+    ~Menu() override { QObject::disconnect(m_restorable); }
 
     static std::shared_ptr<Menu> create()
     {
@@ -99,6 +103,8 @@ public:
         QList<StatusBarMenuItem> items;
         m_handlers.clear();
         for (const MenuEntry &entry : entries) {
+            if (entry.whileRestorable)
+                followRestorePoint(int(items.size()));
             items.append(entry.item);
             m_handlers.append(entry.onSelected);
         }
@@ -113,8 +119,20 @@ public:
     }
 
 private:
+    // Until this menu is replaced, the entry at `index` is enabled as the restore point comes and goes.
+    void followRestorePoint(int index)
+    {
+        QObject::disconnect(m_restorable);
+        m_restorable = QObject::connect(&RestorePoint::instance(), &RestorePoint::availabilityChanged,
+                                        [id = m_id, index](bool available) {
+                                            spawn(platform<StatusBarService>().setMenuItemEnabled(id, index, available),
+                                                  "Restore Formatting entry");
+                                        });
+    }
+
     int m_id;
     QList<SelectionHandler> m_handlers;
+    QMetaObject::Connection m_restorable;
 };
 
 using Window = std::shared_ptr<const WindowControl>;
@@ -159,6 +177,9 @@ QList<MenuEntry> trayMenuEntries(const Window &window, bool paused)
         {{Kind::separator, QString(), true}, {}},
         {{Kind::item, QCoreApplication::translate("StatusBarMenu", "Clean Clipboard Now"), true},
          [] { return cleanNow(); }},
+        {{Kind::item, QCoreApplication::translate("StatusBarMenu", "Restore Formatting"), RestorePoint::instance().available()},
+         [] { return restoreNow(); },
+         true},
         {{Kind::item,
           paused ? QCoreApplication::translate("StatusBarMenu", "Resume Cleaning")
                  : QCoreApplication::translate("StatusBarMenu", "Pause Cleaning"),

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "services/white_space.h"
 
+#include <algorithm>
+
 namespace fennory {
 
 bool isTrimmedWhiteSpace(QChar c)
@@ -24,6 +26,11 @@ QString trimWhiteSpace(QString text)
     if (begin > 0)
         text.remove(0, begin);
     return text;
+}
+
+bool isWhiteSpaceOnly(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), isTrimmedWhiteSpace);
 }
 
 } // namespace fennory

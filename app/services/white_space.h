@@ -14,4 +14,8 @@ bool isTrimmedWhiteSpace(QChar c);
 // Trimmed in place when the caller hands over the only reference: a large text is not copied.
 QString trimWhiteSpace(QString text);
 
+// Whether nothing would be left of `text` once trimmed (the empty text included). Stops at the
+// first other character, so an ordinary text costs a look at its first characters.
+bool isWhiteSpaceOnly(const QString &text);
+
 } // namespace fennory

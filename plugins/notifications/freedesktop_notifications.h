@@ -4,6 +4,7 @@
 #include "notifications/local_notifications.h"
 
 #include <QObject>
+#include <QHash>
 #include <QSet>
 
 namespace fennory {
@@ -24,12 +25,22 @@ public:
     // Nobody is asked on this desktop: the answer is whether a notification server answers.
     QCoro::Task<std::optional<bool>> requestPermission(NotificationPermissions permissions) override;
     QCoro::Task<> post(int id, QString title, QString body) override;
+    // The action is offered when the server lists the "actions" capability.
+    QCoro::Task<> postWithAction(int id, QString title, QString body, NotificationAction action) override;
     QCoro::Task<> clearAll() override;
 
 private Q_SLOTS:
     void forgetClosed(uint serverId, uint reason);
+    void actionInvoked(uint serverId, const QString &key);
 
 private:
+    QCoro::Task<> notify(int id, QString title, QString body, std::optional<NotificationAction> action);
+    QCoro::Task<bool> serverShowsActions();
+
+    // Whether the server shows actions, once asked.
+    std::optional<bool> m_showsActions;
+    // What choosing the action of each of our open notifications that offers one does.
+    QHash<uint, std::function<void()>> m_actions;
     // Server ids of our notifications that have not been seen closed.
     QSet<uint> m_open;
     // Counts clears: a post whose server id arrives after a later clear is closed at once.

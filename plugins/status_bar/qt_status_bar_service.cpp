@@ -145,6 +145,15 @@ QCoro::Task<> QtStatusBarService::buildMenu(int menuId, QList<StatusBarMenuItem>
     co_return;
 }
 
+QCoro::Task<> QtStatusBarService::setMenuItemEnabled(int menuId, int index, bool enabled)
+{
+    // A menu already replaced has nothing to change; the exported menu follows the action.
+    const auto found = m_menus.find(menuId);
+    if (found != m_menus.end() && found->second && index >= 0 && index < found->second->actions().size())
+        found->second->actions().at(index)->setEnabled(enabled);
+    co_return;
+}
+
 QCoro::Task<> QtStatusBarService::attachMenu(int menuId)
 {
     const auto found = m_menus.find(menuId);

@@ -52,6 +52,7 @@ public:
     QCoro::Task<> removeIcon() override;
     QCoro::Task<> setToolTip(QString toolTip) override;
     QCoro::Task<> buildMenu(int menuId, QList<StatusBarMenuItem> items) override;
+    QCoro::Task<> setMenuItemEnabled(int menuId, int index, bool enabled) override;
     QCoro::Task<> attachMenu(int menuId) override;
     QCoro::Task<> popUpMenu() override;
 

@@ -70,7 +70,7 @@ proxy_failed && fail "the extension failed to set up its proxy for the item"
 wait_until 20 menu_built || fail "the shell's menu holds [$(menu_labels | tr '\n' ' ')]"
 gnome_shot "$shots/gnome-shell-menu.png"
 labels=$(menu_labels | grep . | tr '\n' ' ')
-[ "$labels" = 'Show Hide Clean Clipboard Now Pause Cleaning Quit Fennory ' ] || fail "the shell's menu holds [$labels]"
+[ "$labels" = 'Show Hide Clean Clipboard Now Restore Formatting Pause Cleaning Quit Fennory ' ] || fail "the shell's menu holds [$labels]"
 # Still there, well past the moment the extension drops an item it cannot use.
 item_registered || fail "the item left the watcher"
 

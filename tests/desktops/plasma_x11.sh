@@ -27,7 +27,7 @@ grep -q 'eventName: click' "$work/fennory.log" || fail "the left click did not r
 
 # Plasma's menu: a popup menu of plasmashell's. Plasma puts no accessible object of its popups
 # in the tree that AT-SPI walks, so the entries are chosen where they are in our menu (Show,
-# Hide, Clean Clipboard Now, Pause Cleaning, Quit Fennory, with two separators).
+# Hide, Clean Clipboard Now, Restore Formatting, Pause Cleaning, Quit Fennory, with two separators).
 shown_menu() { local menu; menu=$(popup_menus | head -n1); [ -n "$menu" ] && echo "$menu"; }
 open_menu() {
   click_at "$(icon_place)" 3
@@ -40,7 +40,7 @@ menu=$(shown_menu)
 [ "$(xdotool getwindowpid "$menu" 2>/dev/null)" != "$fennory" ] || fail "the menu is Fennory's own, not Plasma's"
 [ "$(fennory_windows)" = "$(cat "$work/fennory-before")" ] || fail "the right click opened a window of Fennory's"
 grep -q 'eventName: right-click' "$work/fennory.log" && fail "Plasma sent ContextMenu instead of drawing the exported menu"
-# Seven rows make a menu taller than a short one of Plasma's own would be.
+# Eight rows make a menu taller than a short one of Plasma's own would be.
 eval "$(xdotool getwindowgeometry --shell "$menu")"
 [ "$HEIGHT" -ge 100 ] || fail "Plasma's menu is only $HEIGHT high"
 x11_shot "$shots/plasma-x11-menu.png"

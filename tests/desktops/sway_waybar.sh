@@ -33,7 +33,7 @@ menu_open() { menu_entries | grep -qx 'Quit Fennory'; }
 right_click() { point_and_click "$icon_x" "$icon_y" 3; wait_until 5 menu_open; }
 try_times 5 right_click || fail "a right click on the icon opened no menu of waybar's"
 labels=$(menu_entries | tr '\n' '|')
-[ "$labels" = 'Show|Hide|Clean Clipboard Now|Pause Cleaning|Quit Fennory|' ] || fail "waybar's menu holds [$labels]"
+[ "$labels" = 'Show|Hide|Clean Clipboard Now|Restore Formatting|Pause Cleaning|Quit Fennory|' ] || fail "waybar's menu holds [$labels]"
 grep -q 'eventName: right-click' "$work/fennory.log" && fail "waybar sent ContextMenu instead of drawing the exported menu"
 sway_windows >"$work/windows-menu"
 cmp -s "$work/windows-before" "$work/windows-menu" \

@@ -9,7 +9,7 @@
 # On X11 the applications run under openbox and get keys from xdotool; on Wayland (headless sway)
 # from wtype.
 # Usage (inside tests/support/with-session x11+dbus or wayland+dbus): app_sources.sh BIN_DIR APP
-#   APP: qt, gtk, chromium, firefox or terminal (X11); gtk or chromium (Wayland).
+#   APP: qt, gtk, chromium, firefox or terminal (X11); qt, gtk or chromium (Wayland).
 set -euo pipefail
 bin=$1 app=$2
 owner_dir=$bin
@@ -269,6 +269,24 @@ wait_until 5 stored_is total_chars "$(length "$work/text_a.raw")" \
   || fail "total_chars is not the length of [$(cat "$work/text_a.raw")]: $(cat "$settings")"
 [ "$(cleanings)" -eq 1 ] || fail "the double copy was cleaned $(cleanings) times"
 step "double copy cleaned"
+
+# ---- Qt: the cleaning taken back. The copy comes back as the application offered it, and
+# pasted into the application it is formatted again.
+if [ "$app" = qt ]; then
+  tell paste pasted
+  [ "$(grep '^pasted' "$work/app.out" | tail -n1)" = 'pasted plain' ] || fail "the cleaned copy pasted formatted"
+  "$bin/Fennory" --restore >"$work/restore.out" 2>&1 || fail "--restore ended with status $?: $(cat "$work/restore.out")"
+  wait_until 10 has_html || fail "the restore brought no HTML back: the clipboard offers $(targets | tr '\n' ' ')"
+  clipboard_text >"$work/text_a.restored"
+  cmp -s "$work/text_a.raw" "$work/text_a.restored" || fail "the restored text is [$(cat "$work/text_a.restored")]"
+  tell paste pasted
+  [ "$(grep '^pasted' "$work/app.out" | tail -n1)" = 'pasted formatted' ] || fail "the restored copy pasted plain"
+  # Its report was examined as our own write's, after the cleaning's own.
+  restore_seen() { [ "$(grep -c 'Clipboard just cleaned' "$log" || true)" -ge 2 ]; }
+  wait_until 5 restore_seen || fail "the restored copy's report was not seen"
+  [ "$(cleanings)" -eq 1 ] || fail "the restored copy was cleaned"
+  step "restored and pasted with its formatting"
+fi
 
 # ---- Our programs: TEXT_B twice, as fast as a macro key types (12 ms apart). Not GTK on
 # Wayland: a GTK program that copies again drops its previous copy's transfers not yet served,

@@ -95,7 +95,134 @@ resident_peak_within() {
   ((peak_kib - $1 < 64 * 1024)) || fail "resident memory grew from $1 KiB to $peak_kib KiB"
 }
 
+# The clipboard's HTML, as the session's other programs read it.
+clipboard_html() {
+  if [ -n "${WAYLAND_DISPLAY:-}" ]; then wl-paste --no-newline --type text/html; else xclip -selection clipboard -o -t text/html; fi
+}
+# holds_exactly TEXT HTML: the clipboard offers TEXT and HTML, byte for byte.
+holds_exactly() {
+  has_html || return 1
+  clipboard_text >"$work/held.txt" && clipboard_html >"$work/held.html" || return 1
+  cmp -s "$work/held.txt" <(printf '%s' "$1") && cmp -s "$work/held.html" <(printf '%s' "$2")
+}
+# restore_answered COUNT: `Fennory --restore` exits 0 and the running instance has taken COUNT
+# restore requests by then.
+restore_answered() {
+  "$bin/Fennory" --restore >"$work/restore.out" 2>&1 || fail "--restore ended with status $?: $(cat "$work/restore.out")"
+  wait_until 5 logged_at_least "$1" 'another launch asked to restore' || fail "the running instance did not take the request"
+}
+
+# The exported menu as a status bar reads it over D-Bus, from the item the watcher was given.
+menu_bus() { sed -n 's|^registered \([^/]*\)/.*|\1|p' "$work/watcher.out" | tail -n1; }
+menu_layout() {
+  gdbus call --session --dest "$(menu_bus)" --object-path /MenuBar --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]'
+}
+# The entry "Restore Formatting": its id and properties, as one piece of the layout.
+restore_entry() { menu_layout | grep -o "([0-9]*, {[^}]*'label': <'Restore Formatting'>[^}]*}"; }
+restore_enabled_is() { restore_entry | grep -q "'enabled': <$1>"; }
+# click_restore_entry: the entry picked as a status bar sends it.
+click_restore_entry() {
+  local id
+  id=$(restore_entry | sed -n 's/^(\([0-9]*\),.*/\1/p')
+  [ -n "$id" ] || fail "no Restore Formatting entry in the menu: $(menu_layout)"
+  gdbus call --session --dest "$(menu_bus)" --object-path /MenuBar --method com.canonical.dbusmenu.Event \
+    "$id" clicked '<"">' 0 >/dev/null || fail "the menu did not take the click"
+}
+
 case $scenario in
+  restore_menu)
+    # The status-bar menu's "Restore Formatting", read and clicked as a status bar does: enabled
+    # only while the clipboard holds what the latest cleaning wrote.
+    setting show_main_window=false show_tray_menu=true
+    setsid "$bin/fake_status_notifier_watcher" >"$work/watcher.out" 2>&1 &
+    track pids $!
+    wait_until 10 grep -q ready "$work/watcher.out" || fail "the status-bar watcher did not start"
+    start_fennory
+    wait_until 10 grep -q '^registered ' "$work/watcher.out" || fail "no status-bar icon was registered"
+    wait_until 10 restore_enabled_is false || fail "before any cleaning the entry reads: $(restore_entry)"
+    copy_twice_and_expect "$log" ' menu ' 'menu'
+    wait_until 5 restore_enabled_is true || fail "after a cleaning the entry reads: $(restore_entry)"
+    click_restore_entry
+    wait_until 5 holds_exactly ' menu ' '<b> menu </b>' || fail "the clipboard holds [$(clipboard_text)], [$(clipboard_html)]"
+    wait_until 5 restore_enabled_is false || fail "after the restore the entry reads: $(restore_entry)"
+    copy_twice_and_expect "$log" ' menu ' 'menu'
+    wait_until 5 restore_enabled_is true || fail "after the second cleaning the entry reads: $(restore_entry)"
+    copy ' newer ' '<i>newer</i>'
+    wait_until 5 restore_enabled_is false || fail "after a newer copy the entry reads: $(restore_entry)"
+    ;;
+  restore_from_notification)
+    # dunst shows the cleaning's note with its "Restore Formatting" action; chosen from dunst's
+    # context menu (a stand-in for dmenu picks it), the copy is put back.
+    setting show_main_window=false notification=true
+    printf '#!/bin/sh\ngrep -m1 "Restore Formatting"\n' >"$work/choose-restore"
+    chmod +x "$work/choose-restore"
+    printf '[global]\ndmenu = %s\n[urgency_normal]\ntimeout = 0\n' "$work/choose-restore" >"$work/dunstrc"
+    setsid dunst -config "$work/dunstrc" >"$work/dunst.out" 2>&1 &
+    track pids $!
+    dunst_up() { dbus-send --session --print-reply --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+      org.dunstproject.cmd0.Ping >/dev/null 2>&1; }
+    wait_until 10 dunst_up || fail "dunst did not start: $(cat "$work/dunst.out")"
+    start_fennory
+    copy_twice_and_expect "$log" ' noted ' 'noted'
+    # The note comes a moment after the cleaning: until it is shown, the menu offers nothing.
+    choose_in_dunst() {
+      dbus-send --session --print-reply --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+        org.dunstproject.cmd0.ContextMenuCall >/dev/null 2>&1 || return 1
+      wait_until 1 grep -q 'Restoring clipboard' "$log"
+    }
+    wait_until 10 choose_in_dunst || fail "choosing the action in dunst's menu restored nothing: $(cat "$work/dunst.out")"
+    wait_until 5 holds_exactly ' noted ' '<b> noted </b>' || fail "the clipboard holds [$(clipboard_text)], [$(clipboard_html)]"
+    grep -q "the notification's action was chosen" "$log" || fail "the restore did not come from the notification"
+    ;;
+  restore)
+    # A double copy cleaned, then put back as it was offered: its untrimmed text and its HTML,
+    # byte for byte, neither cleaned again nor counted. Asked again, or after a newer copy,
+    # there is nothing to put back; a double copy after a restore cleans again.
+    setting show_main_window=false
+    start_fennory
+    text=$'  Hello \n' html=$'<b>  Hello \n</b>'
+    copy_twice_and_expect "$log" "$text" 'Hello'
+    wait_until 5 stored_is total_chars 9 || fail "total_chars is [$(stored total_chars)], expected 9"
+    restore_answered 1
+    wait_until 5 holds_exactly "$text" "$html" \
+      || fail "the clipboard offers [$(targets | tr '\n' ' ')] and holds [$(clipboard_text)], [$(clipboard_html)]"
+    wait_until 5 grep -q 'Restoring clipboard' "$log" || fail "no restoring line"
+    # The report of the restored copy is examined as our own write's, after the cleaning's own.
+    wait_until 5 logged_at_least 2 'Clipboard just cleaned' || fail "the restored copy's report was not seen"
+    holds_exactly "$text" "$html" || fail "the restored copy was cleaned again"
+    [ "$(grep -c 'Cleaning clipboard' "$log")" -eq 1 ] || fail "the restored copy was cleaned"
+    stored_is total_chars 9 || fail "the restore was counted: total_chars=$(stored total_chars)"
+    restore_answered 2
+    wait_until 5 grep -q 'Nothing to restore' "$log" || fail "the second restore was not answered in the log"
+    holds_exactly "$text" "$html" || fail "a second restore changed the clipboard"
+    copy_twice_and_expect "$log" "$text" 'Hello'
+    wait_until 5 stored_is total_chars 18 || fail "total_chars is [$(stored total_chars)], expected 18"
+    # A newer copy: nothing is put back over it.
+    copy ' newer ' '<i>newer</i>'
+    wait_until 10 logged_at_least 3 'New Clipboard' || fail "the newer copy was not examined"
+    restore_answered 3
+    wait_until 5 logged_at_least 2 'Nothing to restore' || fail "the restore after a newer copy was not answered"
+    holds_exactly ' newer ' '<i>newer</i>' || fail "the restore after a newer copy changed the clipboard"
+    ;;
+  white_space_alone)
+    # White space alone, and an empty text, each with HTML and copied twice: the clipboard keeps
+    # what the application offered, and nothing is counted or notified.
+    setting show_main_window=false notification=true
+    start_notification_server
+    start_fennory
+    seen=0
+    for text in $'   \n  ' ''; do
+      copy "$text" '<p>   </p>'
+      wait_until 10 logged_at_least $((seen + 1)) 'white space alone' || fail "the first copy of [$text] was not examined"
+      copy "$text" '<p>   </p>'
+      wait_until 10 logged_at_least $((seen + 2)) 'white space alone' || fail "the second copy of [$text] was not examined"
+      seen=$((seen + 2))
+      holds_exactly "$text" '<p>   </p>' || fail "the clipboard offers [$(targets | tr '\n' ' ')] after [$text] twice"
+    done
+    ! grep -q 'Cleaning clipboard' "$log" || fail "white space was cleaned"
+    [ -z "$(stored total_chars)" ] || fail "white space was counted: total_chars=$(stored total_chars)"
+    ! grep -q 'characters cleaned' "$work/notifications.jsonl" 2>/dev/null || fail "white space was notified"
+    ;;
   html_twice)
     setting show_main_window=false
     start_fennory
@@ -520,7 +647,7 @@ case $scenario in
     ;;
   control_without_instance)
     # Nothing runs to answer: each request says so and fails.
-    for option in --pause --resume --clean; do
+    for option in --pause --resume --clean --restore; do
       status=0
       "$bin/Fennory" "$option" >"$work/out" 2>&1 || status=$?
       [ "$status" -eq 1 ] || fail "$option without a running Fennory ended with status $status"

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void postAndClearReachDunst();
+    void actionChosenInDunstsMenu();
 
 private:
     QTemporaryDir m_folder;
@@ -61,6 +62,14 @@ void TestDunstNotifications::initTestCase()
     const QString config = m_folder.filePath(QStringLiteral("dunstrc"));
     QFile file(config);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    // Its context menu lists every action shown; this stand-in for dmenu picks ours.
+    const QString chooser = m_folder.filePath(QStringLiteral("choose-restore"));
+    QFile script(chooser);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ntee -a \"$0.offered\" | grep -m1 'Restore Formatting'\n");
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+    file.write("[global]\ndmenu = " + chooser.toUtf8() + "\n");
     file.write("[urgency_low]\ntimeout = 0\n[urgency_normal]\ntimeout = 0\n[urgency_critical]\ntimeout = 0\n");
     file.close();
     QVERIFY(startInOwnGroup(m_dunst, dunst, {QStringLiteral("-config"), config}));
@@ -92,6 +101,26 @@ void TestDunstNotifications::postAndClearReachDunst()
     QCOMPARE(field(history.first(), QStringLiteral("summary")), summary);
     QCOMPARE(field(history.first(), QStringLiteral("body")), body);
     QCOMPARE(field(history.first(), QStringLiteral("appname")), QStringLiteral("Fennory"));
+}
+
+void TestDunstNotifications::actionChosenInDunstsMenu()
+{
+    FreedesktopNotifications notifications;
+    int chosen = 0;
+    runTask(notifications.postWithAction(2, QStringLiteral("Fennory Activated"), QStringLiteral("5 characters cleaned."),
+                                         {QStringLiteral("Restore Formatting"), [&chosen] { ++chosen; }}));
+    // dunst's context menu, as `dunstctl context` opens it.
+    const QDBusMessage menu = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.dunstproject.cmd0"), QStringLiteral("ContextMenuCall"));
+    const QDBusMessage opened = QDBusConnection::sessionBus().call(menu, QDBus::Block, 10000);
+    QVERIFY2(opened.type() == QDBusMessage::ReplyMessage, qPrintable(opened.errorMessage()));
+    QTRY_COMPARE_WITH_TIMEOUT(chosen, 1, 10000);
+    // The menu offered our action by its label.
+    QFile offered(m_folder.filePath(QStringLiteral("choose-restore.offered")));
+    QVERIFY(offered.open(QIODevice::ReadOnly));
+    QVERIFY(offered.readAll().contains("Restore Formatting"));
+    runTask(notifications.clearAll());
 }
 
 QTEST_GUILESS_MAIN(TestDunstNotifications)

@@ -703,6 +703,50 @@ private Q_SLOTS:
         QCOMPARE(watched->listener.changes.size(), 2);
     }
 
+    // A copy read with its formats, put back, serves them again byte for byte: the text under
+    // every text type, the HTML and an application's own binary format, large ones by INCR.
+    void restoreServesWhatWasRead_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("repeat"); // of the application's own format
+        QTest::newRow("xcb") << QStringLiteral("xcb") << 1;
+        QTest::newRow("xcb, large by INCR") << QStringLiteral("xcb") << (1 << 18);
+        QTest::newRow("qt") << QStringLiteral("qt") << 1;
+    }
+
+    void restoreServesWhatWasRead()
+    {
+        QFETCH(QString, backend);
+        QFETCH(int, repeat);
+        std::unique_ptr<Watched> watched = watch(backend);
+        QVERIFY(watched);
+        ExternalClipboard external;
+        QVERIFY(settle(*watched, external));
+        const QString text = QStringLiteral("  Hello wörld \n");
+        const QString html = QStringLiteral("<b>Hello</b> wörld");
+        const QByteArray own = QByteArray("\x00\x01" "binary\xff", 10).repeated(repeat);
+        QVERIFY(external.own(text, html,
+                             {QStringLiteral("--target"), QStringLiteral("application/x-fennory-test"),
+                              external.writeFile(QStringLiteral("own"), own)}));
+        QVERIFY(watched->nextChange());
+        const std::optional<ClipboardSnapshot> snapshot = watched->read(watched->listener.changes.constLast());
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->plainText, std::optional(text));
+        QList<QByteArray> types;
+        for (const ClipboardFormat &format : snapshot->formats)
+            types.append(format.type);
+        QCOMPARE(types, (QList<QByteArray>{"text/html", "application/x-fennory-test"}));
+
+        QVERIFY(runTask(watched->clipboard->restore(*snapshot->plainText, snapshot->formats)));
+        QVERIFY(watched->nextChange());
+        const QStringList targets = external.targets();
+        QVERIFY2(targets.contains(QStringLiteral("text/html")), qPrintable(targets.join(' ')));
+        QVERIFY2(targets.contains(QStringLiteral("application/x-fennory-test")), qPrintable(targets.join(' ')));
+        QCOMPARE(external.read(QStringLiteral("UTF8_STRING")), text.toUtf8());
+        QCOMPARE(external.read(QStringLiteral("text/html")), html.toUtf8());
+        QCOMPARE(external.read(QStringLiteral("application/x-fennory-test")), own);
+    }
+
     // A program that copies between our write and its report: ours is still known as ours,
     // and the other program's copy is reported as a copy with its own content.
     void foreignCopyRightAfterOurWrite()

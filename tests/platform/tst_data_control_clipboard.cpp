@@ -283,6 +283,39 @@ private slots:
         QVERIFY(after->textOnly);
     }
 
+    // A copy read with its formats, put back, serves them again byte for byte beside its text.
+    void restoreServesWhatWasRead()
+    {
+        auto watched = watch();
+        QVERIFY(watched);
+        OtherPrograms others;
+        const QByteArray text = "  Hello \xe2\x9c\x93\n";
+        const QByteArray html = "<b>Hello</b> \xe2\x9c\x93";
+        const QByteArray own = QByteArray("\x00\x01" "binary\xff", 10).repeated(1 << 17);
+        QVERIFY(others.own({"--text", others.file(text), "--html", others.file(html), "--type", "application/x-fennory-test",
+                            others.file(own)}));
+        const auto change = watched->nextChange();
+        QVERIFY(change);
+        const auto snapshot = watched->read(*change);
+        QVERIFY(snapshot);
+        QList<QByteArray> types;
+        for (const ClipboardFormat &format : snapshot->formats)
+            types.append(format.type);
+        QCOMPARE(types, (QList<QByteArray>{"text/html", "application/x-fennory-test"}));
+
+        QVERIFY(runTask(watched->clipboard->restore(*snapshot->plainText, snapshot->formats)));
+        const auto echo = watched->nextChange();
+        QVERIFY(echo);
+        QCOMPARE(echo->origin, ClipboardOrigin::Ours);
+        QStringList offered = QString::fromUtf8(OtherPrograms::output("wl-paste", {"--list-types"})).split('\n', Qt::SkipEmptyParts);
+        offered.sort();
+        QCOMPARE(offered, QStringList({"UTF8_STRING", "application/x-fennory-test", "text/html", "text/plain",
+                                       "text/plain;charset=utf-8"}));
+        QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/plain;charset=utf-8"}), text);
+        QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "text/html"}), html);
+        QCOMPARE(OtherPrograms::output("wl-paste", {"--no-newline", "--type", "application/x-fennory-test"}), own);
+    }
+
     // Another program copies while our write is on its way: whichever the compositor took last,
     // the last report names its origin and reads what the clipboard really holds.
     void foreignCopyRacingOurWrite()

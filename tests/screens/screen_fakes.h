@@ -44,6 +44,7 @@ public:
         calls.append(QStringLiteral("build menu"));
         co_return;
     }
+    QCoro::Task<> setMenuItemEnabled(int, int, bool) override { co_return; }
     QCoro::Task<> attachMenu(int) override
     {
         calls.append(QStringLiteral("attach menu"));

@@ -95,8 +95,8 @@ click_until 3 new_window >/dev/null || fail "a right click opened no menu of the
 menu=$(new_window)
 grep -q 'eventName: right-click' "$log" && fail "the host sent ContextMenu instead of drawing the exported menu"
 "$bin/window_grab" "$menu" "$shots/tray-menu-$host.png" >/dev/null || fail "could not photograph the menu"
-# Seven entries (Show, Hide, Clean Clipboard Now, Pause Cleaning, Quit Fennory and two separators) make a
-# menu taller than three would.
+# Eight entries (Show, Hide, Clean Clipboard Now, Restore Formatting, Pause Cleaning, Quit Fennory and two
+# separators) make a menu taller than three would.
 height=$(xdotool getwindowgeometry "$menu" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
 [ "$height" -ge 50 ] || fail "the menu is only $height high"
 echo "PASS ($host)"

@@ -146,6 +146,13 @@ QCoro::Task<> RecordingStatusBar::buildMenu(int menuId, QList<StatusBarMenuItem>
     co_await awaitedCall(QStringLiteral("build menu"));
 }
 
+QCoro::Task<> RecordingStatusBar::setMenuItemEnabled(int menuId, int index, bool enabled)
+{
+    if (menus.contains(menuId) && index >= 0 && index < menus[menuId].size())
+        menus[menuId][index].enabled = enabled;
+    co_await unawaitedCall(QStringLiteral("set menu item enabled"));
+}
+
 QCoro::Task<> RecordingStatusBar::attachMenu(int menuId)
 {
     co_await awaitedCall(QStringLiteral("attach menu"));

@@ -78,6 +78,7 @@ public:
     QCoro::Task<> removeIcon() override;
     QCoro::Task<> setToolTip(QString toolTip) override;
     QCoro::Task<> buildMenu(int menuId, QList<fennory::StatusBarMenuItem> items) override;
+    QCoro::Task<> setMenuItemEnabled(int menuId, int index, bool enabled) override;
     QCoro::Task<> attachMenu(int menuId) override;
     QCoro::Task<> popUpMenu() override;
     QCoro::Task<> showWindow() override;

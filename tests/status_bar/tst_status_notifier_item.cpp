@@ -6,6 +6,7 @@
 #include "core/plugin_registry.h"
 #include "dbus_menu_types.h"
 #include "qt_status_bar_service.h"
+#include "services/restore_point.h"
 #include "services/system_tray.h"
 #include "status_bar_fakes.h"
 #include "status_bar_session.h"
@@ -180,21 +181,23 @@ private Q_SLOTS:
         QCOMPARE(root->id, 0);
         QCOMPARE(root->properties.value(QStringLiteral("children-display")).toString(), QStringLiteral("submenu"));
         QCOMPARE(host.labels(), (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Restore Formatting"), QStringLiteral("Pause Cleaning"),
                                              QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
         QSet<int> ids;
         for (const MenuHost::Entry &entry : root->children) {
             QVERIFY(entry.id > 0);
             ids.insert(entry.id);
             QVERIFY(entry.children.isEmpty());
-            QCOMPARE(entry.properties.value(QStringLiteral("enabled")), QVariant(true));
+            // Nothing has been cleaned yet, so there is nothing to restore.
+            const bool restore = entry.properties.value(QStringLiteral("label")) == QStringLiteral("Restore Formatting");
+            QCOMPARE(entry.properties.value(QStringLiteral("enabled")), QVariant(!restore));
             QCOMPARE(entry.properties.value(QStringLiteral("visible")), QVariant(true));
             // Plain entries: no check mark, no icon, no submenu.
             QVERIFY(!entry.properties.contains(QStringLiteral("toggle-type")));
             QVERIFY(!entry.properties.contains(QStringLiteral("icon-name")));
             QVERIFY(!entry.properties.contains(QStringLiteral("children-display")));
         }
-        QCOMPARE(ids.size(), 7);
+        QCOMPARE(ids.size(), 8);
         const MenuHost::Entry separator = root->children.at(2);
         QVERIFY(!separator.properties.contains(QStringLiteral("label")));
 
@@ -277,6 +280,34 @@ private Q_SLOTS:
         QCOMPARE(log.lines().filter(QStringLiteral("eventName")), QStringList());
     }
 
+    // "Restore Formatting" is enabled while a cleaning can be undone, and a host hears of each
+    // change; a menu built while one can be undone starts enabled.
+    void restoreEntryFollowsTheRestorePoint()
+    {
+        MenuHost host(m_item);
+        const auto restoreEnabled = [&host]() -> std::optional<bool> {
+            const std::optional<MenuHost::Entry> root = host.layout();
+            if (!root)
+                return std::nullopt;
+            for (const MenuHost::Entry &entry : root->children) {
+                if (entry.properties.value(QStringLiteral("label")) == QStringLiteral("Restore Formatting"))
+                    return entry.properties.value(QStringLiteral("enabled")).toBool();
+            }
+            return std::nullopt;
+        };
+        QCOMPARE(restoreEnabled(), std::optional(false));
+        RestorePoint &point = RestorePoint::instance();
+        point.keep(point.generation(), QStringLiteral(" cleaned "), {});
+        QTRY_VERIFY_WITH_TIMEOUT(!host.layoutUpdates.isEmpty(), kHelperWaitMs);
+        QCOMPARE(restoreEnabled(), std::optional(true));
+        runTask(initSystemTray(true));
+        QTRY_COMPARE_WITH_TIMEOUT(restoreEnabled(), std::optional(true), kHelperWaitMs);
+        const qsizetype updates = host.layoutUpdates.size();
+        point.forget();
+        QTRY_VERIFY_WITH_TIMEOUT(host.layoutUpdates.size() > updates, kHelperWaitMs);
+        QCOMPARE(restoreEnabled(), std::optional(false));
+    }
+
     void layoutUpdatedWhenTheMenuIsRebuilt()
     {
         MenuHost host(m_item);
@@ -292,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(renewed);
         QCOMPARE(after, host.layoutUpdates.last());
         QCOMPARE(host.labels(), (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Restore Formatting"), QStringLiteral("Pause Cleaning"),
                                              QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
         // A click from the layout read before finds no entry rather than one of the new menu.
         const int oldShow = old->children.first().id;
@@ -350,14 +381,15 @@ private Q_SLOTS:
         QCOMPARE(shown.menus, QList<QPointer<QMenu>>{menu});
         QStringList labels;
         for (const QAction *action : menu->actions()) {
-            QVERIFY(action->isEnabled());
+            // Nothing has been cleaned, so there is nothing to restore.
+            QCOMPARE(action->isEnabled(), action->text() != QStringLiteral("Restore Formatting"));
             QVERIFY(!action->menu());
             QVERIFY(!action->isCheckable());
             QVERIFY(action->icon().isNull());
             labels.append(action->isSeparator() ? QStringLiteral("--") : action->text());
         }
         QCOMPARE(labels, (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                      QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                      QStringLiteral("Clean Clipboard Now"), QStringLiteral("Restore Formatting"), QStringLiteral("Pause Cleaning"),
                                       QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
         const QRect placed = menu->geometry();
         QCOMPARE(placed.left(), click.x());

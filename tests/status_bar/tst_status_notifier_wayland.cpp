@@ -55,7 +55,7 @@ private Q_SLOTS:
         // The host's own drawing has the entries.
         MenuHost host(m_item);
         QCOMPARE(host.labels(), (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                             QStringLiteral("Clean Clipboard Now"), QStringLiteral("Restore Formatting"), QStringLiteral("Pause Cleaning"),
                                              QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
     }
 

@@ -6,6 +6,7 @@
 #include "core/spawn.h"
 #include "my_app.h"
 #include "services/setting_service.h"
+#include "services/restore_point.h"
 #include "services/system_tray.h"
 #include "status_bar_fakes.h"
 #include "support/log_capture.h"
@@ -61,6 +62,7 @@ private Q_SLOTS:
     {
         auto &registry = PluginRegistry::instance();
         registry.clear();
+        RestorePoint::instance().forget();
         m_bar = std::make_shared<RecordingStatusBar>();
         m_analytics = std::make_shared<RecordingAnalytics>();
         m_exit = std::make_shared<RecordingApplicationExit>();
@@ -113,6 +115,8 @@ private Q_SLOTS:
             {Kind::item, QStringLiteral("Hide"), true},
             {Kind::separator, QString(), true},
             {Kind::item, QStringLiteral("Clean Clipboard Now"), true},
+            // Nothing has been cleaned yet, so there is nothing to restore.
+            {Kind::item, QStringLiteral("Restore Formatting"), false},
             {Kind::item, QStringLiteral("Pause Cleaning"), true},
             {Kind::separator, QString(), true},
             {Kind::item, QStringLiteral("Quit Fennory"), true},
@@ -125,6 +129,39 @@ private Q_SLOTS:
         m_bar->calls.clear();
         m_bar->sendEvent(QStringLiteral("right-click"));
         QCOMPARE(m_bar->calls, QStringList{QStringLiteral("pop up menu")});
+    }
+
+    // "Restore Formatting" follows the restore point, also in a menu built anew, and chosen asks
+    // for the restore.
+    void restoreEntryFollowsTheRestorePoint()
+    {
+        m_store->values[preference::showTrayMenu] = true;
+        setUp();
+        const int first = m_bar->builtMenus.last();
+        const auto restoreEnabled = [this](int menu) {
+            for (const StatusBarMenuItem &item : m_bar->menus.value(menu)) {
+                if (item.text == QStringLiteral("Restore Formatting"))
+                    return item.enabled;
+            }
+            return false;
+        };
+        RestorePoint &point = RestorePoint::instance();
+        point.keep(point.generation(), QStringLiteral(" cleaned "), {});
+        QVERIFY(waitForBackgroundWork());
+        QVERIFY(restoreEnabled(first));
+        runTask(initSystemTray(true));
+        const int second = m_bar->builtMenus.last();
+        QVERIFY(second != first);
+        QVERIFY(restoreEnabled(second));
+        point.forget();
+        QVERIFY(waitForBackgroundWork());
+        QVERIFY(!restoreEnabled(second));
+
+        LogCapture log;
+        QVERIFY(m_bar->select(QStringLiteral("Restore Formatting")));
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(log.count(QStringLiteral("Restore the formatting")), 1);
+        QCOMPARE(log.count(QStringLiteral("!!! Nothing to restore: the clipboard holds no cleaning of ours.")), 1);
     }
 
     // Pausing from the menu stores it and gives the icon a new look and a menu that resumes;

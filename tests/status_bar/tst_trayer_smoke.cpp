@@ -149,7 +149,7 @@ private Q_SLOTS:
         for (const QAction *action : menu->actions())
             labels.append(action->isSeparator() ? QStringLiteral("--") : action->text());
         QCOMPARE(labels, (QStringList{QStringLiteral("Show"), QStringLiteral("Hide"), QStringLiteral("--"),
-                                      QStringLiteral("Clean Clipboard Now"), QStringLiteral("Pause Cleaning"),
+                                      QStringLiteral("Clean Clipboard Now"), QStringLiteral("Restore Formatting"), QStringLiteral("Pause Cleaning"),
                                       QStringLiteral("--"), QStringLiteral("Quit Fennory")}));
         // Not at the pointer, in the middle of the icon: just below the icon (Qt may shift a
         // popup opened during a click by a pixel).

@@ -3,6 +3,7 @@
 
 #include "core/plugin_registry.h"
 #include "services/cleaner.h"
+#include "services/restore_point.h"
 #include "services/setting_service.h"
 #include "support/fakes.h"
 
@@ -36,6 +37,7 @@ protected:
         registry.add<fennory::LocalNotifications>(m_notifications);
         registry.add<fennory::AnalyticsClient>(m_analytics);
         fennory::cleanerState() = {};
+        fennory::RestorePoint::instance().forget();
     }
 
     qint64 totalChars() const { return m_store->values.value(fennory::preference::totalChars).toLongLong(); }

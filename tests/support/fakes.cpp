@@ -66,6 +66,8 @@ void Gate::open()
 void FakeRichClipboard::copy(const QString &text, const std::optional<QString> &html)
 {
     content = {text, html ? std::optional<qsizetype>(html->size()) : std::nullopt};
+    if (html)
+        content.formats = {{QByteArrayLiteral("text/html"), html->toUtf8(), {}}};
     ++changeId;
     ownedByUs = false;
 }
@@ -124,6 +126,26 @@ QCoro::Task<bool> FakeRichClipboard::writePlainText(QString text, quint64 replac
         co_return false;
     writes.append(text);
     content = {text, std::nullopt, true};
+    ++changeId;
+    ownedByUs = true;
+    if (onWrite)
+        onWrite();
+    co_return true;
+}
+
+QCoro::Task<bool> FakeRichClipboard::restore(QString text, QList<fennory::ClipboardFormat> formats, quint64 replacing)
+{
+    if (log)
+        log->add(QStringLiteral("clipboard restore"));
+    const bool overtaken = replacing != changeId;
+    co_await writeGate.pass();
+    if (refuseWrites || overtaken)
+        co_return false;
+    content = {text, std::nullopt, false, formats};
+    if (const auto html = std::find_if(formats.cbegin(), formats.cend(), [](const auto &f) { return f.type == "text/html"; });
+        html != formats.cend())
+        content.htmlLength = QString::fromUtf8(html->data).size();
+    restores.append(content);
     ++changeId;
     ownedByUs = true;
     if (onWrite)
@@ -220,6 +242,14 @@ QCoro::Task<> RecordingNotifications::post(int id, QString title, QString body)
 {
     record(QStringLiteral("post ") + title + QStringLiteral(" | ") + body);
     posts.append({id, title, body});
+    co_return;
+}
+
+QCoro::Task<> RecordingNotifications::postWithAction(int id, QString title, QString body, fennory::NotificationAction action)
+{
+    record(QStringLiteral("post ") + title + QStringLiteral(" | ") + body);
+    posts.append({id, title, body, action.label});
+    actions.append(std::move(action));
     co_return;
 }
 

@@ -105,6 +105,9 @@ public:
 
     QCoro::Task<std::optional<fennory::ClipboardSnapshot>> read(fennory::ClipboardChange change) override;
     QCoro::Task<bool> writePlainText(QString text, quint64 replacing) override;
+    QCoro::Task<bool> restore(QString text, QList<fennory::ClipboardFormat> formats, quint64 replacing) override;
+    // What each restore put back.
+    QList<fennory::ClipboardSnapshot> restores;
 };
 
 class FakePreferencesStore : public fennory::PreferencesStore
@@ -140,8 +143,11 @@ public:
         int id;
         QString title;
         QString body;
+        QString actionLabel; // empty: no action offered
     };
     QList<Post> posts;
+    // The action of each post that offered one, in the order posted.
+    QList<fennory::NotificationAction> actions;
     std::optional<bool> permissionAnswer = true;
     bool failPermission = false;
     CallLog *log = nullptr;
@@ -149,6 +155,7 @@ public:
     QCoro::Task<> initialise(fennory::NotificationSettings settings) override;
     QCoro::Task<std::optional<bool>> requestPermission(fennory::NotificationPermissions permissions) override;
     QCoro::Task<> post(int id, QString title, QString body) override;
+    QCoro::Task<> postWithAction(int id, QString title, QString body, fennory::NotificationAction action) override;
     QCoro::Task<> clearAll() override;
 
 private:

@@ -5,6 +5,7 @@
 #include "core/platform_error.h"
 #include "core/spawn.h"
 #include "services/cleaner.h"
+#include "services/restore_point.h"
 #include "services/setting_service.h"
 #include "support/cleaner_fixture.h"
 #include "support/log_capture.h"
@@ -24,6 +25,7 @@ static const QString kNotificationOff = QStringLiteral("notification: false");
 static const QString kSuperseded = QStringLiteral("!!! Clipboard changed again before it was read, ignoring.");
 static const QString kNotWritten = QStringLiteral("!!! Clipboard write did not take effect, not counting it.");
 static const QString kAlreadyPlain = QStringLiteral("!!! Clipboard already holds the plain text, not rewriting it.");
+static const QString kWhiteSpaceAlone = QStringLiteral("!!! Clipboard holds white space alone, leaving it alone.");
 
 // A named coroutine rather than a capturing lambda: the lambda object would be gone while the
 // coroutine is still suspended.
@@ -299,11 +301,45 @@ private Q_SLOTS:
         QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("A")});
     }
 
-    void emptyTextIsText()
+    void whiteSpaceAloneIsLeftAlone_data()
     {
-        copy(QString());
-        copy(QString());
-        QCOMPARE(m_clipboard->writes, QStringList{QString()});
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<QString>>("html");
+        QTest::newRow("empty text") << QString() << std::optional<QString>();
+        QTest::newRow("empty text with HTML") << QString() << std::optional(QStringLiteral("<p></p>"));
+        QTest::newRow("spaces and a line break with HTML") << QStringLiteral("   \n  ") << std::optional(QStringLiteral("<p>   </p>"));
+        QTest::newRow("no-break and ideographic spaces") << QStringLiteral("\u00a0\u3000") << std::optional<QString>();
+    }
+
+    void whiteSpaceAloneIsLeftAlone()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<QString>, html);
+        LogCapture log;
+        setNotification(true);
+        for (int i = 0; i < 3; ++i) {
+            m_clock->advanceMilliseconds(100);
+            m_clipboard->copy(text, html);
+            QCOMPARE(report(), false);
+        }
+        QCOMPARE(log.count(kWhiteSpaceAlone), 3);
+        QVERIFY(m_clipboard->writes.isEmpty());
+        QCOMPARE(totalChars(), 0);
+        QVERIFY(m_notifications->posts.isEmpty());
+        QVERIFY(m_analytics->names.isEmpty());
+        QVERIFY(!RestorePoint::instance().available());
+    }
+
+    // A copy of white space alone neither starts a series nor breaks the one under way.
+    void whiteSpaceAloneBetweenTwoCopies()
+    {
+        LogCapture log;
+        copy(QStringLiteral("A"));
+        copy(QStringLiteral("  "));
+        QCOMPARE(log.count(kWhiteSpaceAlone), 1);
+        copy(QStringLiteral("A"));
+        QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("A")});
+        QCOMPARE(totalChars(), 1);
     }
 
     void trimsOnlyTheEnds()

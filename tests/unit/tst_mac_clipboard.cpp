@@ -70,7 +70,7 @@ public:
         }
         return std::nullopt;
     }
-    std::optional<qint64> writePlainText(const QString &text) override
+    std::optional<qint64> write(const QString &text, const QList<ClipboardFormat> &formats) override
     {
         // Clearing takes the pasteboard whether or not the text then goes in.
         const qint64 cleared = ++m_board->count;
@@ -78,6 +78,8 @@ public:
         if (m_board->refuseWrites)
             return std::nullopt;
         m_board->items = {{kPlain, text.toUtf8()}};
+        for (const ClipboardFormat &format : formats)
+            m_board->items.append({QString::fromUtf8(format.type), format.data});
         if (m_board->afterWrite)
             std::exchange(m_board->afterWrite, nullptr)();
         return cleared;
@@ -218,6 +220,28 @@ private Q_SLOTS:
         LogCapture log;
         QVERIFY(!runTask(m_watched->clipboard->writePlainText(QStringLiteral("plain"), m_watched->latestId())));
         QCOMPARE(log.count(QStringLiteral("the pasteboard refused the plain text")), 1);
+    }
+
+    // The other formats are read with the text, HTML first, the names of plain text left out;
+    // put back, they are one item with the text again.
+    void restoreWritesTheFormatsBack()
+    {
+        watch();
+        const QByteArray own("\x00own\xff", 5);
+        m_board->copy({{kPlain, QByteArray("  grüße ")}, {QStringLiteral("public.utf16-plain-text"), QByteArray("x")},
+                       {QStringLiteral("com.example.own"), own}, {kHtml, QByteArray("<b>grüße</b>")}});
+        tick();
+        const std::optional<ClipboardSnapshot> snapshot = read(changes().constLast());
+        QVERIFY(snapshot);
+        const QList<ClipboardFormat> expected{{"public.html", "<b>grüße</b>", {}}, {"com.example.own", own, {}}};
+        QCOMPARE(snapshot->formats, expected);
+
+        QVERIFY(runTask(m_watched->clipboard->restore(*snapshot->plainText, snapshot->formats, m_watched->latestId())));
+        const Contents restored{{kPlain, QByteArray("  grüße ")}, {kHtml, QByteArray("<b>grüße</b>")},
+                                {QStringLiteral("com.example.own"), own}};
+        QCOMPARE(m_board->items, restored);
+        tick();
+        QCOMPARE(changes().constLast().origin, ClipboardOrigin::Ours);
     }
 
     void readGivesWhatTheOwnerOffers_data()

@@ -7,12 +7,15 @@
 //   qt-copier
 //
 // Prints "ready" once its window has focus. Reads commands, one a line, from standard input:
-// "html MARKUP" shows MARKUP in the editor, selects all of it and prints "shown". Prints "copied"
+// "html MARKUP" shows MARKUP in the editor, selects all of it and prints "shown"; "paste" puts
+// the clipboard in place of the editor's content as Ctrl+V would and prints "pasted formatted"
+// when what arrived carries bold text or a link, "pasted plain" otherwise. Prints "copied"
 // each time the clipboard becomes its own and "lost" each time another program takes it over.
 // The end of input quits.
 #include <QApplication>
 #include <QClipboard>
 #include <QSocketNotifier>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -23,6 +26,19 @@ static void say(const char *line)
 {
     std::printf("%s\n", line);
     std::fflush(stdout);
+}
+
+// Whether some of the document's text is bold or a link.
+static bool isFormatted(const QTextDocument &document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.fontWeight() > QFont::Normal || format.isAnchor())
+                return true;
+        }
+    }
+    return false;
 }
 
 int main(int argc, char *argv[])
@@ -59,6 +75,12 @@ int main(int argc, char *argv[])
                 editor.setHtml(command.mid(5));
                 editor.selectAll();
                 say("shown");
+            } else if (command == QLatin1String("paste")) {
+                editor.setReadOnly(false);
+                editor.clear();
+                editor.paste();
+                editor.setReadOnly(true);
+                say(isFormatted(*editor.document()) ? "pasted formatted" : "pasted plain");
             }
         }
     });

@@ -33,13 +33,17 @@ public:
         }
     }
 
-    std::optional<qint64> writePlainText(const QString &text) override
+    std::optional<qint64> write(const QString &text, const QList<ClipboardFormat> &formats) override
     {
         @autoreleasepool {
             NSPasteboard *pasteboard = NSPasteboard.generalPasteboard;
             const NSInteger cleared = [pasteboard clearContents];
             if (![pasteboard setString:text.toNSString() forType:NSPasteboardTypeString])
                 return std::nullopt;
+            for (const ClipboardFormat &format : formats) {
+                if (![pasteboard setData:format.data.toNSData() forType:QString::fromUtf8(format.type).toNSString()])
+                    return std::nullopt;
+            }
             return qint64(cleared);
         }
     }

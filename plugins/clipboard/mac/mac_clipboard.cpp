@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "html_length.h"
+#include "kept_formats.h"
 #include "pasteboard_markers.h"
 
 #include <algorithm>
@@ -16,13 +17,18 @@ static const QString kHtml = QStringLiteral("public.html");
 
 // The names plain text goes by on the pasteboard, older ones included, which AppKit still adds
 // beside the current one.
-static bool offersOnlyPlainText(const QStringList &types)
+static bool isPlainTextType(const QString &type)
 {
     static const QStringList plainTypes{kPlainText, QStringLiteral("public.utf16-plain-text"),
                                         QStringLiteral("public.utf16-external-plain-text"),
                                         QStringLiteral("public.plain-text"), QStringLiteral("NSStringPboardType"),
                                         QStringLiteral("com.apple.traditional-mac-plain-text")};
-    return std::all_of(types.cbegin(), types.cend(), [](const QString &type) { return plainTypes.contains(type); });
+    return plainTypes.contains(type);
+}
+
+static bool offersOnlyPlainText(const QStringList &types)
+{
+    return std::all_of(types.cbegin(), types.cend(), isPlainTextType);
 }
 
 MacClipboard::MacClipboard(std::unique_ptr<Pasteboard> pasteboard, std::unique_ptr<PollTimer> timer, Limits limits)
@@ -160,15 +166,32 @@ ClipboardSnapshot MacClipboard::readLatest() const
             snapshot.textOnly = offersOnlyPlainText(types);
         }
     }
-    // Only the text decides: HTML too large to read is simply not counted.
-    if (types.contains(kHtml)) {
-        if (const std::optional<QByteArray> html = m_pasteboard->data(kHtml); html && html->size() <= m_limits.sizeCap)
-            snapshot.htmlLength = htmlLength(*html);
+    QList<QByteArray> others;
+    for (const QString &type : types) {
+        if (!isPlainTextType(type))
+            others.append(type.toUtf8());
     }
+    KeptFormats kept(others, snapshot.plainText.has_value(), kHtml.toUtf8());
+    for (qsizetype i = 0; i < kept.types().size(); ++i) {
+        const std::optional<QByteArray> value = m_pasteboard->data(QString::fromUtf8(kept.types().at(i)));
+        // Only the text decides: HTML too large to read is simply not counted.
+        if (!value || value->size() > m_limits.sizeCap)
+            continue;
+        if (kept.types().at(i) == kHtml.toUtf8())
+            snapshot.htmlLength = htmlLength(*value);
+        if (kept.add(i, *value))
+            kept.complete(i);
+    }
+    snapshot.formats = kept.take();
     return snapshot;
 }
 
 QCoro::Task<bool> MacClipboard::writePlainText(QString text, quint64 replacing)
+{
+    co_return co_await restore(std::move(text), {}, replacing);
+}
+
+QCoro::Task<bool> MacClipboard::restore(QString text, QList<ClipboardFormat> formats, quint64 replacing)
 {
     // The pasteboard has no claim that loses to a newer one: its change count, looked at right
     // before the write, is the check.
@@ -176,7 +199,7 @@ QCoro::Task<bool> MacClipboard::writePlainText(QString text, quint64 replacing)
         qCInfo(lcPlatform) << "the clipboard changed before our text could replace it; not writing it";
         co_return false;
     }
-    const std::optional<qint64> written = m_pasteboard->writePlainText(text);
+    const std::optional<qint64> written = m_pasteboard->write(text, formats);
     if (!written) {
         qCWarning(lcPlatform) << "the pasteboard refused the plain text";
         co_return false;

@@ -50,6 +50,7 @@ public:
 
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
     QCoro::Task<bool> writePlainText(QString text, quint64 replacing) override;
+    QCoro::Task<bool> restore(QString text, QList<ClipboardFormat> formats, quint64 replacing) override;
 
 private:
     enum class Pace { stopped, idle, following };

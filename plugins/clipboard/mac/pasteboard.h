@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "clipboard/rich_clipboard.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -28,9 +30,10 @@ public:
     virtual QStringList types() const = 0;
     // The bytes offered under `type`; absent when the owner provides none.
     virtual std::optional<QByteArray> data(const QString &type) const = 0;
-    // Replaces the contents with one UTF-8 plain-text item. The change count that clearing the
-    // old contents produced, absent when the text could not be written.
-    virtual std::optional<qint64> writePlainText(const QString &text) = 0;
+    // Replaces the contents with one item: the UTF-8 plain text, and `formats` under their
+    // types. The change count that clearing the old contents produced, absent when the item
+    // could not be written.
+    virtual std::optional<qint64> write(const QString &text, const QList<ClipboardFormat> &formats) = 0;
     // Whether reading the pasteboard without the user pasting is allowed, asked or refused.
     virtual PasteboardAccess access() const = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "html_length.h"
+#include "kept_formats.h"
 #include "text_only.h"
 
 #include <QClipboard>
@@ -89,21 +90,36 @@ QCoro::Task<std::optional<ClipboardSnapshot>> QtClipboard::read(ClipboardChange 
     for (const QString &format : formats)
         types.append(format.toUtf8());
     snapshot.textOnly = offersOnlyText(types);
-    if (const QString html = QString::fromLatin1(kHtmlType); formats.contains(html))
-        snapshot.htmlLength = htmlLength(data->data(html));
+    KeptFormats kept(types, snapshot.plainText.has_value());
+    for (qsizetype i = 0; i < kept.types().size(); ++i) {
+        const QByteArray value = data->data(QString::fromUtf8(kept.types().at(i)));
+        if (kept.types().at(i) == kHtmlType)
+            snapshot.htmlLength = htmlLength(value);
+        if (kept.add(i, value))
+            kept.complete(i);
+    }
+    snapshot.formats = kept.take();
     co_return snapshot;
 }
 
 QCoro::Task<bool> QtClipboard::writePlainText(QString text, quint64 replacing)
+{
+    co_return co_await restore(std::move(text), {}, replacing);
+}
+
+QCoro::Task<bool> QtClipboard::restore(QString text, QList<ClipboardFormat> formats, quint64 replacing)
 {
     // Qt reports a change on a later turn: one not reported yet cannot be told here.
     if (replacing != m_latestChange) {
         qCInfo(lcPlatform) << "the clipboard changed before our text could replace it; not writing it";
         co_return false;
     }
-    // A fresh QMimeData with nothing but text: every rich representation goes with the old one.
+    // A fresh QMimeData with the text and the given formats alone: every other representation
+    // goes with the old one.
     auto *plain = new QMimeData;
     plain->setText(text);
+    for (const ClipboardFormat &format : std::as_const(formats))
+        plain->setData(QString::fromUtf8(format.type), format.data);
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(plain, QClipboard::Clipboard);
     // As much as Qt can tell: it keeps our data even where the platform refused the write

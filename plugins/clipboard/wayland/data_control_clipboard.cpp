@@ -6,6 +6,7 @@
 #include "core/debug_log.h"
 #include "core/large_text.h"
 #include "html_length.h"
+#include "kept_formats.h"
 #include "pipe_transfer.h"
 #include "text_only.h"
 #include "utf8_text.h"
@@ -301,8 +302,14 @@ std::optional<QString> DataControlClipboard::applicationIdentityProblem() const
         "ClipboardProblems", "This compositor does not tell which application copied, so no copy can be left alone.");
 }
 
-void DataControlClipboard::onSend(Source *source, const char *, int fd)
+void DataControlClipboard::onSend(Source *source, const char *mimeType, int fd)
 {
+    for (const ClipboardFormat &format : std::as_const(source->formats)) {
+        if (format.type == mimeType) {
+            new PipeWriter(fd, format.data, m_limits.sendDeadline, this);
+            return;
+        }
+    }
     // Every text type gets the same UTF-8 bytes.
     new PipeWriter(fd, source->text, m_limits.sendDeadline, this);
 }
@@ -316,7 +323,7 @@ void DataControlClipboard::onCancelled(Source *source)
 }
 
 QCoro::Task<PipeReader::Outcome> DataControlClipboard::fetch(std::shared_ptr<Ownership> ownership, QByteArray mimeType,
-                                                             QDeadlineTimer deadline, PipeReader::Sink sink)
+                                                             QDeadlineTimer deadline, PipeReader::Sink sink, qsizetype cap)
 {
     if (!ownership->offer)
         co_return PipeReader::Outcome::GivenUp;
@@ -327,7 +334,7 @@ QCoro::Task<PipeReader::Outcome> DataControlClipboard::fetch(std::shared_ptr<Own
     m_connection->flush();
     ::close(writeEnd);
 
-    PipeReader reader(readEnd, deadline, m_limits.sizeCap, std::move(sink));
+    PipeReader reader(readEnd, deadline, cap > 0 ? cap : m_limits.sizeCap, std::move(sink));
     m_reads.append(Read{ownership->id, ownership->mimeTypes, &reader});
     const QPointer<DataControlClipboard> self(this);
     PipeReader::Outcome outcome = co_await reader.finished();
@@ -392,20 +399,46 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
     }
 
     const std::optional<TextType> textType = preferredTextType([&](const QByteArray &type) { return types.contains(type); });
+    // The text and the formats kept to put the copy back are asked for at once: the write
+    // waits for the slowest of them, not for their sum.
+    KeptFormats kept(types, textType.has_value());
+    // UTF-8 is decoded piece by piece as it comes; X11's Latin-1 STRING, rare here, whole.
+    Utf8Text utf8;
+    QByteArray latin1;
+    std::optional<QCoro::Task<PipeReader::Outcome>> textFetch;
     if (textType) {
-        // UTF-8 is decoded piece by piece as it comes; X11's Latin-1 STRING, rare here, whole.
-        Utf8Text utf8;
-        QByteArray latin1;
-        const auto outcome = co_await fetch(ownership, textType->name, deadline, [&](QByteArrayView piece) {
-            if (textType->encoding == TextEncoding::Utf8)
+        const TextEncoding encoding = textType->encoding;
+        PipeReader::Sink sink = [&utf8, &latin1, encoding](QByteArrayView piece) {
+            if (encoding == TextEncoding::Utf8)
                 utf8.add(piece);
             else
                 latin1.append(piece);
-        });
-        if (!self)
-            co_return std::nullopt;
-        if (outcome != PipeReader::Outcome::Complete)
-            co_return leftAlone(outcome, "text");
+        };
+        textFetch.emplace(fetch(ownership, textType->name, deadline, std::move(sink)));
+    }
+    HtmlLengthCounter htmlCounter;
+    std::vector<QCoro::Task<PipeReader::Outcome>> formatFetches;
+    for (qsizetype i = 0; i < kept.types().size(); ++i) {
+        const bool html = kept.types().at(i) == kHtmlType;
+        PipeReader::Sink sink = [&kept, &htmlCounter, i, html](QByteArrayView piece) {
+            if (html)
+                htmlCounter.add(piece);
+            kept.add(i, piece);
+        };
+        formatFetches.push_back(fetch(ownership, kept.types().at(i), deadline, std::move(sink), html ? 0 : kKeptBytesMost));
+    }
+    std::optional<PipeReader::Outcome> text;
+    if (textFetch)
+        text = co_await std::move(*textFetch);
+    std::vector<PipeReader::Outcome> formats;
+    for (QCoro::Task<PipeReader::Outcome> &formatFetch : formatFetches)
+        formats.push_back(co_await std::move(formatFetch));
+    if (!self)
+        co_return std::nullopt;
+
+    if (text) {
+        if (*text != PipeReader::Outcome::Complete)
+            co_return leftAlone(*text, "text");
         if (textType->encoding == TextEncoding::Utf8) {
             snapshot.plainText = co_await utf8.take();
             if (!self)
@@ -418,21 +451,21 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
             co_return snapshot;
         }
     }
-
-    // Once a newer ownership has come, the offer can no longer be asked: the text stands alone.
-    if (types.contains(kHtmlType) && ownership->offer) {
-        HtmlLengthCounter counter;
-        const auto outcome = co_await fetch(ownership, kHtmlType, deadline, [&](QByteArrayView piece) { counter.add(piece); });
-        if (!self)
-            co_return std::nullopt;
-        if (outcome == PipeReader::Outcome::GivenUp)
-            co_return std::nullopt;
-        // The text stands on its own; without its HTML only the logged length suffers.
+    for (qsizetype i = 0; i < kept.types().size(); ++i) {
+        const PipeReader::Outcome outcome = formats[size_t(i)];
+        if (kept.types().at(i) == kHtmlType) {
+            if (outcome == PipeReader::Outcome::GivenUp)
+                co_return std::nullopt;
+            // The text stands on its own; without its HTML only the logged length suffers.
+            if (outcome == PipeReader::Outcome::Complete)
+                snapshot.htmlLength = htmlCounter.length();
+            else
+                leftAlone(outcome, "HTML");
+        }
         if (outcome == PipeReader::Outcome::Complete)
-            snapshot.htmlLength = counter.length();
-        else
-            leftAlone(outcome, "HTML");
+            kept.complete(i);
     }
+    snapshot.formats = kept.take();
     co_return snapshot;
 }
 
@@ -452,6 +485,11 @@ void WriteConfirmation::settle(bool outcome)
 
 QCoro::Task<bool> DataControlClipboard::writePlainText(QString text, quint64 replacing)
 {
+    co_return co_await restore(std::move(text), {}, replacing);
+}
+
+QCoro::Task<bool> DataControlClipboard::restore(QString text, QList<ClipboardFormat> formats, quint64 replacing)
+{
     const QPointer<DataControlClipboard> self(this);
     QByteArray utf8 = co_await encodeUtf8(std::move(text));
     if (!self || !m_connection || m_connection->broken())
@@ -467,10 +505,13 @@ QCoro::Task<bool> DataControlClipboard::writePlainText(QString text, quint64 rep
     auto confirmation = std::make_shared<WriteConfirmation>();
     // Built in place: a moved-from Source would destroy the proxy with itself.
     std::unique_ptr<Source> source(
-        new Source{this, zwlr_data_control_manager_v1_create_data_source(m_connection->dataControl()), std::move(utf8), confirmation});
+        new Source{this, zwlr_data_control_manager_v1_create_data_source(m_connection->dataControl()), std::move(utf8), confirmation,
+                   std::move(formats)});
     zwlr_data_control_source_v1_add_listener(source->proxy, &s_sourceListener, source.get());
     for (const QByteArray &type : kTextTypes)
         zwlr_data_control_source_v1_offer(source->proxy, type.constData());
+    for (const ClipboardFormat &format : std::as_const(source->formats))
+        zwlr_data_control_source_v1_offer(source->proxy, format.type.constData());
     zwlr_data_control_device_v1_set_selection(m_device, source->proxy);
     static const wl_callback_listener writeSynced{[](void *data, wl_callback *callback, uint32_t) {
         wl_callback_destroy(callback);

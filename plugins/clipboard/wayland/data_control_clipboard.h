@@ -74,6 +74,7 @@ public:
 
     QCoro::Task<std::optional<ClipboardSnapshot>> read(ClipboardChange change) override;
     QCoro::Task<bool> writePlainText(QString text, quint64 replacing) override;
+    QCoro::Task<bool> restore(QString text, QList<ClipboardFormat> formats, quint64 replacing) override;
 
 private:
     struct Offer
@@ -89,6 +90,7 @@ private:
         zwlr_data_control_source_v1 *proxy;
         QByteArray text;
         std::shared_ptr<WriteConfirmation> confirmation;
+        QList<ClipboardFormat> formats; // offered besides the text
         ~Source();
     };
     struct Ownership
@@ -128,8 +130,9 @@ private:
     void onCancelled(Source *source);
     // Asks `ownership`'s offer for `mimeType` and reads it into `sink`; GivenUp when the
     // ownership was superseded before the request went out, or its read was given up.
+    // `cap` bounds the value's size; 0 stands for the read's own cap.
     QCoro::Task<PipeReader::Outcome> fetch(std::shared_ptr<Ownership> ownership, QByteArray mimeType,
-                                           QDeadlineTimer deadline, PipeReader::Sink sink);
+                                           QDeadlineTimer deadline, PipeReader::Sink sink, qsizetype cap = 0);
 
     static const ::zwlr_data_control_device_v1_listener s_deviceListener;
     static const ::zwlr_data_control_offer_v1_listener s_offerListener;

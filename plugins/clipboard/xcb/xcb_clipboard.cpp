@@ -271,6 +271,11 @@ QCoro::Task<std::optional<ClipboardSnapshot>> XcbClipboard::read(ClipboardChange
 
 QCoro::Task<bool> XcbClipboard::writePlainText(QString text, quint64 replacing)
 {
+    co_return co_await restore(std::move(text), {}, replacing);
+}
+
+QCoro::Task<bool> XcbClipboard::restore(QString text, QList<ClipboardFormat> formats, quint64 replacing)
+{
     const QPointer<XcbClipboard> self(this);
     QByteArray utf8 = co_await encodeUtf8(std::move(text));
     if (!self)
@@ -281,7 +286,7 @@ QCoro::Task<bool> XcbClipboard::writePlainText(QString text, quint64 replacing)
         qCInfo(lcPlatform) << "the clipboard changed before our text could replace it; not writing it";
         co_return false;
     }
-    co_return m_owner.own(std::move(utf8), m_readable.constLast().since);
+    co_return m_owner.own(std::move(utf8), std::move(formats), m_readable.constLast().since);
 }
 
 void XcbClipboard::handOverToClipboardManager()

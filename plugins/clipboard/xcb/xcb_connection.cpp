@@ -10,6 +10,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+
 namespace fennory {
 
 EventWait::EventWait(XcbConnection &connection, Predicate matches, WaitScope &scope)
@@ -100,8 +102,10 @@ xcb_atom_t XcbConnection::atom(const QByteArray &name)
     XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, name.size(), name.constData()), nullptr));
     const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-    if (atom != XCB_NONE)
+    if (atom != XCB_NONE) {
         m_atoms.insert(name, atom);
+        m_names.insert(atom, name);
+    }
     return atom;
 }
 
@@ -112,9 +116,34 @@ void XcbConnection::internAtoms(const QList<QByteArray> &names)
         cookies.append(xcb_intern_atom(m_connection, 0, name.size(), name.constData()));
     for (qsizetype i = 0; i < names.size(); ++i) {
         XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookies[i], nullptr));
-        if (reply && reply->atom != XCB_NONE)
+        if (reply && reply->atom != XCB_NONE) {
             m_atoms.insert(names[i], reply->atom);
+            m_names.insert(reply->atom, names[i]);
+        }
     }
+}
+
+QList<QByteArray> XcbConnection::atomNames(std::span<const xcb_atom_t> atoms)
+{
+    QList<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> asked;
+    for (const xcb_atom_t atom : atoms) {
+        if (atom != XCB_NONE && !m_names.contains(atom)
+            && std::none_of(asked.cbegin(), asked.cend(), [&](const auto &pending) { return pending.first == atom; }))
+            asked.append({atom, xcb_get_atom_name(m_connection, atom)});
+    }
+    for (const auto &[atom, cookie] : std::as_const(asked)) {
+        XcbReply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(m_connection, cookie, nullptr));
+        if (!reply)
+            continue;
+        const QByteArray name(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+        m_names.insert(atom, name);
+        m_atoms.insert(name, atom);
+    }
+    QList<QByteArray> names;
+    names.reserve(atoms.size());
+    for (const xcb_atom_t atom : atoms)
+        names.append(m_names.value(atom));
+    return names;
 }
 
 void XcbConnection::sync()

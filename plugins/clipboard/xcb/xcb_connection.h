@@ -12,6 +12,7 @@
 #include <coroutine>
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <memory>
 
 class QSocketNotifier;
@@ -104,6 +105,9 @@ public:
     xcb_atom_t atom(const QByteArray &name);
     // Interns `names` in one round trip, so that later look-ups cost nothing.
     void internAtoms(const QList<QByteArray> &names);
+    // The names of `atoms`, those not known yet asked in one round trip; empty for an atom the
+    // server does not know.
+    QList<QByteArray> atomNames(std::span<const xcb_atom_t> atoms);
     // The largest property value one request can carry, in bytes.
     quint32 maximumRequestBytes() const;
     bool broken() const { return m_broken; }
@@ -137,6 +141,7 @@ private:
     xcb_window_t m_window = XCB_NONE;
     QSocketNotifier *m_notifier = nullptr;
     QHash<QByteArray, xcb_atom_t> m_atoms;
+    QHash<xcb_atom_t, QByteArray> m_names;
     QList<EventWait *> m_waits;
     bool m_broken = false;
 };

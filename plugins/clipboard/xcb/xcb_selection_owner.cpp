@@ -28,9 +28,22 @@ XcbSelectionOwner::XcbSelectionOwner(XcbConnection &connection)
     QObject::connect(&m_stalledTransfers, &QTimer::timeout, [this] { dropStalledTransfers(); });
 }
 
-bool XcbSelectionOwner::own(QByteArray text, xcb_timestamp_t since)
+bool XcbSelectionOwner::own(QByteArray text, QList<ClipboardFormat> formats, xcb_timestamp_t since)
 {
     XcbConnection &x = m_connection;
+    QList<QByteArray> names;
+    for (const ClipboardFormat &format : std::as_const(formats))
+        names << format.type << format.x11Type;
+    names.removeAll(QByteArray());
+    x.internAtoms(names);
+    QList<ServedFormat> served;
+    for (ClipboardFormat &format : formats) {
+        const xcb_atom_t target = x.atom(format.type);
+        if (target == XCB_NONE)
+            continue;
+        const xcb_atom_t type = format.x11Type.isEmpty() ? target : x.atom(format.x11Type);
+        served.append({target, type, std::move(format.data)});
+    }
     const xcb_atom_t clipboard = x.atom("CLIPBOARD");
     xcb_set_selection_owner(x.raw(), x.window(), clipboard, since);
     XcbReply<xcb_get_selection_owner_reply_t> owner(
@@ -44,6 +57,7 @@ bool XcbSelectionOwner::own(QByteArray text, xcb_timestamp_t since)
     releaseApart(std::move(m_text));
     m_text = text.isNull() ? QByteArray("") : std::move(text);
     m_latin1.reset();
+    m_formats = std::move(served);
     m_ownedSince = since;
     return true;
 }
@@ -62,6 +76,7 @@ bool XcbSelectionOwner::handleEvent(const xcb_generic_event_t &event)
         releaseApart(std::move(m_text));
         m_text = QByteArray();
         m_latin1.reset();
+        m_formats.clear();
         return true;
     case XCB_PROPERTY_NOTIFY: {
         const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(event);
@@ -125,6 +140,10 @@ std::optional<XcbSelectionOwner::Value> XcbSelectionOwner::valueFor(xcb_atom_t t
             m_latin1 = std::make_shared<Latin1Rendering>(m_text);
         return Value{QByteArray(), m_latin1};
     }
+    for (const ServedFormat &format : std::as_const(m_formats)) {
+        if (format.target == target)
+            return Value{format.data, nullptr, format.type};
+    }
     return std::nullopt;
 }
 
@@ -132,9 +151,12 @@ bool XcbSelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_a
 {
     XcbConnection &x = m_connection;
     if (target == x.atom("TARGETS")) {
-        const xcb_atom_t targets[] = {x.atom("TARGETS"), x.atom("TIMESTAMP"), x.atom("MULTIPLE"), x.atom("UTF8_STRING"),
-                                      x.atom("text/plain;charset=utf-8"), x.atom("text/plain"), XCB_ATOM_STRING};
-        xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32, std::size(targets), targets);
+        QList<xcb_atom_t> targets{x.atom("TARGETS"), x.atom("TIMESTAMP"), x.atom("MULTIPLE"), x.atom("UTF8_STRING"),
+                                  x.atom("text/plain;charset=utf-8"), x.atom("text/plain"), XCB_ATOM_STRING};
+        for (const ServedFormat &format : std::as_const(m_formats))
+            targets.append(format.target);
+        xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32, targets.size(),
+                            targets.constData());
         return true;
     }
     if (target == x.atom("TIMESTAMP")) {
@@ -144,10 +166,11 @@ bool XcbSelectionOwner::convert(xcb_window_t requestor, xcb_atom_t target, xcb_a
     const std::optional<Value> value = valueFor(target);
     if (!value)
         return false;
+    const xcb_atom_t type = value->type != XCB_NONE ? value->type : target;
     if (value->maximumSize() > qsizetype(m_pieceBytes))
-        return startTransfer(requestor, property, target, *value);
+        return startTransfer(requestor, property, type, *value);
     const QByteArrayView whole = value->piece(0, value->maximumSize());
-    xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, target, 8, whole.size(), whole.data());
+    xcb_change_property(x.raw(), XCB_PROP_MODE_REPLACE, requestor, property, type, 8, whole.size(), whole.data());
     return true;
 }
 

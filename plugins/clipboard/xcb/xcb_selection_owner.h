@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "clipboard/rich_clipboard.h"
 #include "latin1_rendering.h"
 #include "xcb_connection.h"
 
@@ -21,11 +22,12 @@ class XcbSelectionOwner
 public:
     explicit XcbSelectionOwner(XcbConnection &connection);
 
-    // Takes CLIPBOARD with `text` (UTF-8) at server time `since` and checks that the server
-    // made us the owner. The server ignores a claim older than the clipboard's last change, so
-    // with the time of the ownership being replaced, any copy made after it wins. False when
-    // another program's claim won.
-    bool own(QByteArray text, xcb_timestamp_t since);
+    // Takes CLIPBOARD with `text` (UTF-8), and `formats` each under its own target (a copy put
+    // back as its owner offered it), at server time `since`, and checks that the server made us
+    // the owner. The server ignores a claim older than the clipboard's last change, so with the
+    // time of the ownership being replaced, any copy made after it wins. False when another
+    // program's claim won.
+    bool own(QByteArray text, QList<ClipboardFormat> formats, xcb_timestamp_t since);
     bool owns() const { return !m_text.isNull(); }
 
     // Handles the events that concern what we own; false for any other event.
@@ -43,6 +45,7 @@ private:
     {
         QByteArray utf8;
         std::shared_ptr<Latin1Rendering> latin1;
+        xcb_atom_t type = XCB_NONE; // the property's type; none: the target itself
 
         qsizetype minimumSize() const { return latin1 ? latin1->minimumSize() : utf8.size(); }
         qsizetype maximumSize() const { return latin1 ? latin1->maximumSize() : utf8.size(); }
@@ -59,10 +62,17 @@ private:
         QDeadlineTimer deadline;
     };
 
+    struct ServedFormat
+    {
+        xcb_atom_t target;
+        xcb_atom_t type;
+        QByteArray data;
+    };
+
     void answer(const xcb_selection_request_event_t &request);
     bool convert(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
     bool convertMultiple(xcb_window_t requestor, xcb_atom_t property);
-    // Nothing for a target that is not text.
+    // Nothing for a target that is neither text nor one of the formats served.
     std::optional<Value> valueFor(xcb_atom_t target);
     // False when the caps on transfers under way leave no room for another.
     bool startTransfer(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const Value &value);
@@ -73,6 +83,7 @@ private:
     XcbConnection &m_connection;
     QByteArray m_text; // null while we own nothing
     std::shared_ptr<Latin1Rendering> m_latin1; // m_text as STRING, once someone asked for it
+    QList<ServedFormat> m_formats; // besides the text, while we own the clipboard
     xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;
     QList<Transfer> m_transfers;
     QTimer m_stalledTransfers;

@@ -4,6 +4,7 @@
 #include "core/debug_log.h"
 #include "content_policy.h"
 #include "html_length.h"
+#include "kept_formats.h"
 #include "text_only.h"
 #include "utf8_text.h"
 
@@ -20,6 +21,8 @@ static constexpr int kProperties = 16;
 // sends the next piece whenever the property is deleted, until it gives up on us; owners give
 // up after a few seconds.
 static constexpr std::chrono::seconds kQuarantine{60};
+// The targets whose names are asked to choose the formats kept: an owner may offer thousands.
+static constexpr size_t kNamedTargetsMost = 256;
 
 static QByteArray propertyName(qsizetype index)
 {
@@ -45,13 +48,24 @@ xcb_atom_t XcbSelectionReader::nextProperty()
 {
     for (qsizetype tried = 0; tried < m_properties.size(); ++tried) {
         m_propertyTurn = (m_propertyTurn + 1) % m_properties.size();
-        if (m_properties[m_propertyTurn].quarantinedUntil.hasExpired())
-            return m_properties[m_propertyTurn].atom;
+        Property &slot = m_properties[m_propertyTurn];
+        if (!slot.inUse && slot.quarantinedUntil.hasExpired()) {
+            slot.inUse = true;
+            return slot.atom;
+        }
     }
-    // Every property waits out an abandoned transfer: one more joins the turn.
-    m_properties.append({m_connection.atom(propertyName(m_properties.size())), QDeadlineTimer(0)});
+    // Every property is in use or waits out an abandoned transfer: one more joins the turn.
+    m_properties.append({m_connection.atom(propertyName(m_properties.size())), QDeadlineTimer(0), true});
     m_propertyTurn = int(m_properties.size() - 1);
     return m_properties.last().atom;
+}
+
+void XcbSelectionReader::release(xcb_atom_t property)
+{
+    for (Property &slot : m_properties) {
+        if (slot.atom == property)
+            slot.inUse = false;
+    }
 }
 
 void XcbSelectionReader::quarantine(xcb_atom_t property)
@@ -112,25 +126,57 @@ QCoro::Task<XcbSelectionReader::Result> XcbSelectionReader::read(xcb_timestamp_t
 
     const std::optional<TextType> textType
         = preferredTextType([&](const QByteArray &name) { return contains(targets, x.atom(name)); });
+    // Everything is asked for at once: the owner answers in one go, and the text's write waits
+    // for the slowest format rather than for their sum.
+    // UTF-8 is decoded piece by piece as it comes; X11's Latin-1 STRING whole.
+    Utf8Text utf8;
+    std::optional<QCoro::Task<Fetched>> textFetch;
     if (textType) {
-        // UTF-8 is decoded piece by piece as it comes; X11's Latin-1 STRING whole.
-        Utf8Text utf8;
         Sink decoding;
         if (textType->encoding == TextEncoding::Utf8)
-            decoding = [&](QByteArrayView piece) { utf8.add(piece); };
-        Fetched text = co_await fetch(x.atom(textType->name), ownershipTime, scope, std::move(decoding));
-        if (text.outcome == Fetched::Ended)
+            decoding = [&utf8](QByteArrayView piece) { utf8.add(piece); };
+        textFetch.emplace(fetch(x.atom(textType->name), ownershipTime, scope, std::move(decoding)));
+    }
+    QList<QByteArray> offered = textType ? x.atomNames(targets.first(std::min(targets.size(), kNamedTargetsMost)))
+                                         : QList<QByteArray>();
+    if (contains(targets, x.atom(kHtmlType)))
+        offered.append(kHtmlType);
+    KeptFormats kept(offered, textType.has_value());
+    HtmlLengthCounter htmlCounter;
+    std::vector<QCoro::Task<Fetched>> formatFetches;
+    for (qsizetype i = 0; i < kept.types().size(); ++i) {
+        const bool html = kept.types().at(i) == kHtmlType;
+        Sink sink = [&kept, &htmlCounter, i, html](QByteArrayView piece) {
+            if (html)
+                htmlCounter.add(piece);
+            kept.add(i, piece);
+        };
+        formatFetches.push_back(fetch(x.atom(kept.types().at(i)), ownershipTime, scope, std::move(sink),
+                                      html ? 0 : kKeptBytesMost));
+    }
+    std::optional<Fetched> text;
+    if (textFetch)
+        text = co_await std::move(*textFetch);
+    // A text that cannot be used ends the read: what is still on its way is not waited for.
+    if (text && text->outcome != Fetched::Received && !formatFetches.empty())
+        x.giveUp(scope);
+    std::vector<Fetched> formats;
+    for (QCoro::Task<Fetched> &formatFetch : formatFetches)
+        formats.push_back(co_await std::move(formatFetch));
+
+    if (text) {
+        if (text->outcome == Fetched::Ended)
             co_return Result::ended();
-        if (text.outcome == Fetched::Refused)
+        if (text->outcome == Fetched::Refused)
             co_return Result{snapshot, true};
-        if (text.outcome == Fetched::TooLarge) {
+        if (text->outcome == Fetched::TooLarge) {
             qCInfo(lcPlatform) << "clipboard text is larger than" << m_sizeCap << "bytes; not reading it";
             co_return Result{snapshot, false};
         }
         if (textType->encoding == TextEncoding::Utf8)
             snapshot.plainText = co_await utf8.take();
         else
-            snapshot.plainText = decodeText(text.value, textType->encoding);
+            snapshot.plainText = decodeText(text->value, textType->encoding);
         if (scope.givenUp)
             co_return Result::ended();
         if (!snapshot.plainText) {
@@ -138,24 +184,36 @@ QCoro::Task<XcbSelectionReader::Result> XcbSelectionReader::read(xcb_timestamp_t
             co_return Result{snapshot, false};
         }
     }
-
-    if (const xcb_atom_t html = x.atom(kHtmlType); contains(targets, html)) {
-        HtmlLengthCounter counter;
-        const Fetched markup = co_await fetch(html, ownershipTime, scope, [&](QByteArrayView piece) { counter.add(piece); });
+    for (qsizetype i = 0; i < kept.types().size(); ++i) {
+        const Fetched &format = formats[size_t(i)];
+        const bool html = kept.types().at(i) == kHtmlType;
         // Only the text decides: HTML that ran out of time or is too large is simply not counted.
-        if (markup.outcome == Fetched::Received)
-            snapshot.htmlLength = counter.length();
-        else if (markup.outcome == Fetched::Ended && scope.givenUp)
+        if (html && format.outcome == Fetched::Ended && scope.givenUp)
             co_return Result::ended();
+        if (format.outcome != Fetched::Received || format.format != 8)
+            continue;
+        if (html)
+            snapshot.htmlLength = htmlCounter.length();
+        const QList<QByteArray> type = x.atomNames(std::span(&format.type, 1));
+        kept.complete(i, type.constFirst());
     }
+    snapshot.formats = kept.take();
     co_return Result{snapshot, false};
 }
 
 QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetch(xcb_atom_t target, xcb_timestamp_t time, WaitScope &scope,
-                                                                   Sink sink)
+                                                                   Sink sink, qsizetype cap)
 {
     XcbConnection &x = m_connection;
     const xcb_atom_t property = nextProperty();
+    struct Release
+    {
+        XcbSelectionReader *reader;
+        xcb_atom_t property;
+        ~Release() { reader->release(property); }
+    } release{this, property};
+    if (cap == 0)
+        cap = m_sizeCap;
     const xcb_atom_t clipboard = x.atom("CLIPBOARD");
     xcb_convert_selection(x.raw(), x.window(), clipboard, target, property, time);
     // Owners answer with the time of the request, which tells this answer from a late one to
@@ -177,7 +235,7 @@ QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetch(xcb_atom_t ta
         co_return Fetched::of(Fetched::Refused);
 
     // Asked for one unit more than the cap allows, so that anything left over means too large.
-    const quint32 units = quint32(std::min<qsizetype>(m_sizeCap / 4 + 1, UINT32_MAX));
+    const quint32 units = quint32(std::min<qsizetype>(cap / 4 + 1, UINT32_MAX));
     XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         x.raw(), xcb_get_property(x.raw(), 0, x.window(), property, XCB_GET_PROPERTY_TYPE_ANY, 0, units), nullptr));
     if (!reply)
@@ -193,21 +251,22 @@ QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetch(xcb_atom_t ta
     if (reply->type == x.atom("INCR")) {
         const quint32 sizeHint = length >= 4 ? *reinterpret_cast<const quint32 *>(value) : 0;
         reply.reset();
-        if (sizeHint > quint64(m_sizeCap)) {
+        if (sizeHint > quint64(cap)) {
             // Left as it is, the owner never starts sending; deleted by a later read, it would.
             quarantine(property);
             co_return Fetched::of(Fetched::TooLarge);
         }
-        Fetched whole = co_await fetchIncrementally(property, sizeHint, scope, std::move(sink));
+        Fetched whole = co_await fetchIncrementally(property, sizeHint, cap, scope, std::move(sink));
         if (whole.outcome != Fetched::Received)
             quarantine(property);
         co_return whole;
     }
     xcb_delete_property(x.raw(), x.window(), property);
-    if (reply->bytes_after > 0 || length > m_sizeCap)
+    if (reply->bytes_after > 0 || length > cap)
         co_return Fetched::of(Fetched::TooLarge);
     Fetched fetched = Fetched::of(Fetched::Received);
     fetched.type = reply->type;
+    fetched.format = reply->format;
     if (sink)
         sink(QByteArrayView(value, length));
     else
@@ -216,7 +275,7 @@ QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetch(xcb_atom_t ta
 }
 
 QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetchIncrementally(xcb_atom_t property, quint32 sizeHint,
-                                                                                WaitScope &scope, Sink sink)
+                                                                                qsizetype cap, WaitScope &scope, Sink sink)
 {
     XcbConnection &x = m_connection;
     Fetched fetched = Fetched::of(Fetched::Received);
@@ -249,9 +308,10 @@ QCoro::Task<XcbSelectionReader::Fetched> XcbSelectionReader::fetchIncrementally(
             co_return fetched;
         }
         received += length;
-        if (received > m_sizeCap)
+        if (received > cap)
             co_return Fetched::of(Fetched::TooLarge); // asking no further leaves the owner to give up
         fetched.type = reply->type;
+        fetched.format = reply->format;
         const QByteArrayView piece(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
         if (sink)
             sink(piece);

@@ -13,8 +13,9 @@
 
 namespace fennory {
 
-// Reads one ownership of CLIPBOARD from whichever program holds it: TARGETS first, then only
-// the text and HTML targets, each into a property of our window, large values by INCR. The
+// Reads one ownership of CLIPBOARD from whichever program holds it: TARGETS first, then the
+// text and, all at once, the other formats kept to put the copy back (HTML among them), each
+// into a property of its own of our window, large values by INCR. The
 // request names the ownership's own time, so a newer owner refuses it instead of answering
 // for content the report is not about. Everything waits inside `scope`: when it ends, so does
 // the read.
@@ -43,6 +44,7 @@ private:
         enum Outcome { Received, Refused, TooLarge, Ended } outcome = Refused;
         QByteArray value;
         xcb_atom_t type = XCB_NONE;
+        quint8 format = 8;
 
         static Fetched of(Outcome outcome)
         {
@@ -55,9 +57,13 @@ private:
     // Where a value goes piece by piece as it arrives, instead of being kept whole.
     using Sink = std::function<void(QByteArrayView)>;
 
-    QCoro::Task<Fetched> fetch(xcb_atom_t target, xcb_timestamp_t time, WaitScope &scope, Sink sink = {});
-    QCoro::Task<Fetched> fetchIncrementally(xcb_atom_t property, quint32 sizeHint, WaitScope &scope, Sink sink);
+    // `cap` bounds the value's size; 0 stands for the reader's own cap.
+    QCoro::Task<Fetched> fetch(xcb_atom_t target, xcb_timestamp_t time, WaitScope &scope, Sink sink = {}, qsizetype cap = 0);
+    QCoro::Task<Fetched> fetchIncrementally(xcb_atom_t property, quint32 sizeHint, qsizetype cap, WaitScope &scope,
+                                            Sink sink);
+    // A property no conversion under way uses; conversions made at once each get their own.
     xcb_atom_t nextProperty();
+    void release(xcb_atom_t property);
     // Keeps `property` out of use while the owner of an abandoned INCR transfer may still write
     // to it: a later read's deletion would ask it for its next piece, mixed into that read.
     void quarantine(xcb_atom_t property);
@@ -66,6 +72,7 @@ private:
     {
         xcb_atom_t atom;
         QDeadlineTimer quarantinedUntil; // expired: free to use
+        bool inUse = false;
     };
 
     XcbConnection &m_connection;

@@ -20,7 +20,8 @@ public:
             return std::nullopt;
         return m_text->toUtf8();
     }
-    std::optional<qint64> writePlainText(const QString &text) override
+    // The formats have nowhere to go here: only the text is kept.
+    std::optional<qint64> write(const QString &text, const QList<ClipboardFormat> &) override
     {
         m_text = text;
         return ++m_count;

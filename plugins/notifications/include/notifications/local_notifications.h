@@ -3,6 +3,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace fennory {
@@ -33,6 +34,14 @@ struct NotificationSettings
     NotificationPresentation presentation;
 };
 
+// A button a notification offers where the service shows buttons: its label, and what choosing
+// it does (called on the event loop).
+struct NotificationAction
+{
+    QString label;
+    std::function<void()> onChosen;
+};
+
 // The desktop's notification service. Posts and clears go out over one ordered channel, so a
 // clear followed by a post reaches the service in that order even when neither is awaited.
 class LocalNotifications
@@ -43,6 +52,12 @@ public:
     // The user's answer; absent where the system has nothing to ask.
     virtual QCoro::Task<std::optional<bool>> requestPermission(NotificationPermissions permissions) = 0;
     virtual QCoro::Task<> post(int id, QString title, QString body) = 0;
+    // As post(), offering `action` where the service shows actions; elsewhere the plain post.
+    virtual QCoro::Task<> postWithAction(int id, QString title, QString body, NotificationAction action)
+    {
+        (void)action;
+        return post(id, std::move(title), std::move(body));
+    }
     // Closes every notification this process posted and has not seen closed.
     virtual QCoro::Task<> clearAll() = 0;
 };

@@ -85,6 +85,8 @@ public:
     virtual QCoro::Task<> setToolTip(QString toolTip) = 0;
     // Builds the menu `menuId` from `items`; its selections go to the menu receiver.
     virtual QCoro::Task<> buildMenu(int menuId, QList<StatusBarMenuItem> items) = 0;
+    // Enables or disables the entry at `index` of the menu `menuId`, wherever it is shown.
+    virtual QCoro::Task<> setMenuItemEnabled(int menuId, int index, bool enabled) = 0;
     // Makes the menu `menuId` the icon's context menu, the one popUpMenu() opens.
     virtual QCoro::Task<> attachMenu(int menuId) = 0;
     virtual QCoro::Task<> popUpMenu() = 0;
