@@ -60,6 +60,10 @@
         <source>Open the application to update to the latest version.</source>
         <translation>Öffnen Sie die Anwendung, um auf die neueste Version zu aktualisieren.</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Formatierung wiederherstellen</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -181,6 +185,10 @@
         <source>Fennory — paused</source>
         <translation>Fennory — angehalten</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Formatierung wiederherstellen</translation>
+    </message>
 </context>
 <context>
     <name>fennory::AboutScreen</name>
@@ -201,6 +209,10 @@
             <numerusform>Seit Sie diese App verwenden, haben wir etwa %1 Zeichen bereinigt – wir hoffen, Fennory gefällt Ihnen!</numerusform>
             <numerusform>Seit Sie diese App verwenden, haben wir etwa %1 Zeichen bereinigt – wir hoffen, Fennory gefällt Ihnen!</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Fennory logo</source>
+        <translation>Fennory-Logo</translation>
     </message>
 </context>
 <context>
@@ -235,6 +247,10 @@
         <source>No application has copied yet</source>
         <translation>Noch hat keine Anwendung kopiert</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>fennory::SettingsScreen</name>
@@ -245,6 +261,10 @@
     <message>
         <source>Toggle Sidebar</source>
         <translation>Seitenleiste ein-/ausblenden</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
     </message>
 </context>
 <context>
@@ -260,6 +280,17 @@
     <message>
         <source>Download now</source>
         <translation>Jetzt herunterladen</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisierung</translation>
+    </message>
+</context>
+<context>
+    <name>fennory::SidebarPageList</name>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
     </message>
 </context>
 </TS>

@@ -60,6 +60,10 @@
         <source>Open the application to update to the latest version.</source>
         <translation>Abra la aplicación para actualizar a la última versión.</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Restaurar el formato</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -181,6 +185,10 @@
         <source>Fennory — paused</source>
         <translation>Fennory — en pausa</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Restaurar el formato</translation>
+    </message>
 </context>
 <context>
     <name>fennory::AboutScreen</name>
@@ -201,6 +209,10 @@
             <numerusform>Hemos limpiado alrededor de %1 carácter desde que empezó a usar esta aplicación; ¡esperamos que disfrute de Fennory!</numerusform>
             <numerusform>Hemos limpiado alrededor de %1 caracteres desde que empezó a usar esta aplicación; ¡esperamos que disfrute de Fennory!</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Fennory logo</source>
+        <translation>Logotipo de Fennory</translation>
     </message>
 </context>
 <context>
@@ -235,6 +247,10 @@
         <source>No application has copied yet</source>
         <translation>Todavía no ha copiado ninguna aplicación</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>fennory::SettingsScreen</name>
@@ -245,6 +261,10 @@
     <message>
         <source>Toggle Sidebar</source>
         <translation>Mostrar u ocultar la barra lateral</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Más</translation>
     </message>
 </context>
 <context>
@@ -260,6 +280,17 @@
     <message>
         <source>Download now</source>
         <translation>Descargar ahora</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Actualización</translation>
+    </message>
+</context>
+<context>
+    <name>fennory::SidebarPageList</name>
+    <message>
+        <source>Pages</source>
+        <translation>Páginas</translation>
     </message>
 </context>
 </TS>

@@ -60,6 +60,10 @@
         <source>Open the application to update to the latest version.</source>
         <translation>Ouvrez l’application pour passer à la dernière version.</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Restaurer la mise en forme</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -181,6 +185,10 @@
         <source>Fennory — paused</source>
         <translation>Fennory — en pause</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Restaurer la mise en forme</translation>
+    </message>
 </context>
 <context>
     <name>fennory::AboutScreen</name>
@@ -201,6 +209,10 @@
             <numerusform>Nous avons nettoyé environ %1 caractère depuis que vous utilisez cette application – nous espérons que Fennory vous plaît&#xa0;!</numerusform>
             <numerusform>Nous avons nettoyé environ %1 caractères depuis que vous utilisez cette application – nous espérons que Fennory vous plaît&#xa0;!</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Fennory logo</source>
+        <translation>Logo de Fennory</translation>
     </message>
 </context>
 <context>
@@ -235,6 +247,10 @@
         <source>No application has copied yet</source>
         <translation>Aucune application n’a encore copié</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>fennory::SettingsScreen</name>
@@ -245,6 +261,10 @@
     <message>
         <source>Toggle Sidebar</source>
         <translation>Afficher ou masquer la barre latérale</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Plus</translation>
     </message>
 </context>
 <context>
@@ -260,6 +280,17 @@
     <message>
         <source>Download now</source>
         <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+</context>
+<context>
+    <name>fennory::SidebarPageList</name>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
     </message>
 </context>
 </TS>

@@ -60,6 +60,10 @@
         <source>Open the application to update to the latest version.</source>
         <translation>Apri l’applicazione per aggiornarla all’ultima versione.</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Ripristina la formattazione</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -181,6 +185,10 @@
         <source>Fennory — paused</source>
         <translation>Fennory — in pausa</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Ripristina la formattazione</translation>
+    </message>
 </context>
 <context>
     <name>fennory::AboutScreen</name>
@@ -201,6 +209,10 @@
             <numerusform>Abbiamo ripulito circa %1 carattere da quando usi questa app: speriamo che Fennory ti piaccia!</numerusform>
             <numerusform>Abbiamo ripulito circa %1 caratteri da quando usi questa app: speriamo che Fennory ti piaccia!</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Fennory logo</source>
+        <translation>Logo di Fennory</translation>
     </message>
 </context>
 <context>
@@ -235,6 +247,10 @@
         <source>No application has copied yet</source>
         <translation>Nessuna applicazione ha ancora copiato</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>fennory::SettingsScreen</name>
@@ -245,6 +261,10 @@
     <message>
         <source>Toggle Sidebar</source>
         <translation>Mostra/nascondi la barra laterale</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Altro</translation>
     </message>
 </context>
 <context>
@@ -260,6 +280,17 @@
     <message>
         <source>Download now</source>
         <translation>Scarica ora</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aggiornamento</translation>
+    </message>
+</context>
+<context>
+    <name>fennory::SidebarPageList</name>
+    <message>
+        <source>Pages</source>
+        <translation>Pagine</translation>
     </message>
 </context>
 </TS>

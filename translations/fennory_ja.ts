@@ -59,6 +59,10 @@
         <source>Open the application to update to the latest version.</source>
         <translation>アプリケーションを開いて最新バージョンに更新してください。</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>書式を元に戻す</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -180,6 +184,10 @@
         <source>Fennory — paused</source>
         <translation>Fennory — 一時停止中</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>書式を元に戻す</translation>
+    </message>
 </context>
 <context>
     <name>fennory::AboutScreen</name>
@@ -199,6 +207,10 @@
         <translation>
             <numerusform>このアプリを使い始めてから、約 %1 文字をクリーンアップしました。Fennory をお楽しみください！</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Fennory logo</source>
+        <translation>Fennory のロゴ</translation>
     </message>
 </context>
 <context>
@@ -233,6 +245,10 @@
         <source>No application has copied yet</source>
         <translation>まだコピーしたアプリケーションはありません</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
 </context>
 <context>
     <name>fennory::SettingsScreen</name>
@@ -243,6 +259,10 @@
     <message>
         <source>Toggle Sidebar</source>
         <translation>サイドバーの表示を切り替え</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>その他</translation>
     </message>
 </context>
 <context>
@@ -258,6 +278,17 @@
     <message>
         <source>Download now</source>
         <translation>今すぐダウンロード</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>アップデート</translation>
+    </message>
+</context>
+<context>
+    <name>fennory::SidebarPageList</name>
+    <message>
+        <source>Pages</source>
+        <translation>ページ</translation>
     </message>
 </context>
 </TS>

@@ -60,6 +60,10 @@
         <source>Open the application to update to the latest version.</source>
         <translation>Abra o aplicativo para atualizar para a versão mais recente.</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Restaurar formatação</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -181,6 +185,10 @@
         <source>Fennory — paused</source>
         <translation>Fennory — pausado</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Restaurar formatação</translation>
+    </message>
 </context>
 <context>
     <name>fennory::AboutScreen</name>
@@ -201,6 +209,10 @@
             <numerusform>Já limpamos cerca de %1 caractere desde que você começou a usar este aplicativo — esperamos que goste do Fennory!</numerusform>
             <numerusform>Já limpamos cerca de %1 caracteres desde que você começou a usar este aplicativo — esperamos que goste do Fennory!</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Fennory logo</source>
+        <translation>Logotipo do Fennory</translation>
     </message>
 </context>
 <context>
@@ -235,6 +247,10 @@
         <source>No application has copied yet</source>
         <translation>Nenhum aplicativo copiou ainda</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>fennory::SettingsScreen</name>
@@ -245,6 +261,10 @@
     <message>
         <source>Toggle Sidebar</source>
         <translation>Alternar barra lateral</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mais</translation>
     </message>
 </context>
 <context>
@@ -260,6 +280,17 @@
     <message>
         <source>Download now</source>
         <translation>Baixar agora</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Atualização</translation>
+    </message>
+</context>
+<context>
+    <name>fennory::SidebarPageList</name>
+    <message>
+        <source>Pages</source>
+        <translation>Páginas</translation>
     </message>
 </context>
 </TS>

@@ -61,6 +61,10 @@
         <source>Open the application to update to the latest version.</source>
         <translation>Откройте приложение, чтобы обновить его до последней версии.</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Восстановить форматирование</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -182,6 +186,10 @@
         <source>Fennory — paused</source>
         <translation>Fennory — приостановлен</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>Восстановить форматирование</translation>
+    </message>
 </context>
 <context>
     <name>fennory::AboutScreen</name>
@@ -203,6 +211,10 @@
             <numerusform>С тех пор как вы начали пользоваться этим приложением, мы очистили около %1 символов — надеемся, Fennory вам нравится!</numerusform>
             <numerusform>С тех пор как вы начали пользоваться этим приложением, мы очистили около %1 символов — надеемся, Fennory вам нравится!</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Fennory logo</source>
+        <translation>Логотип Fennory</translation>
     </message>
 </context>
 <context>
@@ -237,6 +249,10 @@
         <source>No application has copied yet</source>
         <translation>Ни одно приложение ещё ничего не скопировало</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>fennory::SettingsScreen</name>
@@ -247,6 +263,10 @@
     <message>
         <source>Toggle Sidebar</source>
         <translation>Показать или скрыть боковую панель</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Ещё</translation>
     </message>
 </context>
 <context>
@@ -262,6 +282,17 @@
     <message>
         <source>Download now</source>
         <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновление</translation>
+    </message>
+</context>
+<context>
+    <name>fennory::SidebarPageList</name>
+    <message>
+        <source>Pages</source>
+        <translation>Страницы</translation>
     </message>
 </context>
 </TS>

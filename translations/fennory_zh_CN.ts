@@ -59,6 +59,10 @@
         <source>Open the application to update to the latest version.</source>
         <translation>请打开应用程序以更新到最新版本。</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>恢复格式</translation>
+    </message>
 </context>
 <context>
     <name>PlatformTexts</name>
@@ -180,6 +184,10 @@
         <source>Fennory — paused</source>
         <translation>Fennory — 已暂停</translation>
     </message>
+    <message>
+        <source>Restore Formatting</source>
+        <translation>恢复格式</translation>
+    </message>
 </context>
 <context>
     <name>fennory::AboutScreen</name>
@@ -199,6 +207,10 @@
         <translation>
             <numerusform>自您开始使用此应用以来，我们已清理约 %1 个字符——希望您喜欢 Fennory！</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Fennory logo</source>
+        <translation>Fennory 标志</translation>
     </message>
 </context>
 <context>
@@ -233,6 +245,10 @@
         <source>No application has copied yet</source>
         <translation>尚无应用程序进行过复制</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
 </context>
 <context>
     <name>fennory::SettingsScreen</name>
@@ -243,6 +259,10 @@
     <message>
         <source>Toggle Sidebar</source>
         <translation>切换侧边栏</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
     </message>
 </context>
 <context>
@@ -258,6 +278,17 @@
     <message>
         <source>Download now</source>
         <translation>立即下载</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>fennory::SidebarPageList</name>
+    <message>
+        <source>Pages</source>
+        <translation>页面</translation>
     </message>
 </context>
 </TS>

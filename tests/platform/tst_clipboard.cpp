@@ -737,7 +737,7 @@ private Q_SLOTS:
             types.append(format.type);
         QCOMPARE(types, (QList<QByteArray>{"text/html", "application/x-fennory-test"}));
 
-        QVERIFY(runTask(watched->clipboard->restore(*snapshot->plainText, snapshot->formats)));
+        QVERIFY(runTask(watched->clipboard->restore(*snapshot->plainText, snapshot->formats, watched->latestId())));
         QVERIFY(watched->nextChange());
         const QStringList targets = external.targets();
         QVERIFY2(targets.contains(QStringLiteral("text/html")), qPrintable(targets.join(' ')));

@@ -303,7 +303,7 @@ private slots:
             types.append(format.type);
         QCOMPARE(types, (QList<QByteArray>{"text/html", "application/x-fennory-test"}));
 
-        QVERIFY(runTask(watched->clipboard->restore(*snapshot->plainText, snapshot->formats)));
+        QVERIFY(runTask(watched->clipboard->restore(*snapshot->plainText, snapshot->formats, watched->latestId())));
         const auto echo = watched->nextChange();
         QVERIFY(echo);
         QCOMPARE(echo->origin, ClipboardOrigin::Ours);
