@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "desktop_entries.h"
 
+#include "core/bounded_file.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
@@ -100,14 +101,15 @@ static QString unescapedValue(QStringView value)
 static EntryFields readEntry(const QString &path)
 {
     EntryFields fields;
-    QFile file(path);
-    // Desktop files are a few kilobytes; anything far larger is not one.
+    // Desktop files are a few kilobytes; anything far larger is not one. A FIFO among them is
+    // never waited on.
     constexpr qint64 kLargestEntry = 1 << 20;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestEntry)
+    const FileRead read = readBoundedFile(path, kLargestEntry);
+    if (read.state != FileState::open)
         return fields;
     bool inEntryGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray &rawLine : read.content.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             if (inEntryGroup)
                 break;
