@@ -154,7 +154,9 @@ static QHash<QString, QVariant> parsedValues(const QString &path, QSettings::For
 
 void SettingsPreferencesStore::refreshKnown()
 {
-    if (m_known->puttingBack > 0)
+    // A write job may be between moving an unfit file aside and putting the values back: what
+    // is known stays until the file has settled. Nothing is known before the first look.
+    if (m_known->jobsInFlight > 0 && m_known->lastLook)
         return;
     const FileRead look = lookAtFile(m_path, kLargestSettingsFile);
     const Known::Look seen{look.state, look.identity};
@@ -179,21 +181,10 @@ void SettingsPreferencesStore::refreshKnown()
         }
         return;
     }
-    // Remembered, so that reads until it is moved answer the values last read without parsing it.
+    // Remembered, so that a file that cannot be moved is handled once, not at every read; the
+    // file put back in its place is another one.
     m_known->lastLook = seen;
-    ++m_known->puttingBack;
-    spawn(putBackKnownValues(), "putting back the preferences");
-}
-
-QCoro::Task<> SettingsPreferencesStore::putBackKnownValues()
-{
-    const std::shared_ptr<Known> known = m_known;
-    const bool done = co_await queueWrite(std::nullopt);
-    --known->puttingBack;
-    // Looked at anew at the next read; a file that could not be moved is not handled again
-    // until it changes.
-    if (done)
-        known->lastLook.reset();
+    spawn(queueWrite(std::nullopt), "putting back the preferences");
 }
 
 QVariant SettingsPreferencesStore::readValue(const QString &key)
@@ -300,6 +291,7 @@ QCoro::Task<bool> SettingsPreferencesStore::queueWrite(std::optional<std::pair<Q
         number = ++pending->lastWrite;
         pending->values.insert(value->first, {number, value->second});
     }
+    ++known->jobsInFlight;
     const auto job = [pending, number, path = m_path, format = m_format, lastRead = known->values, value] {
         // A later write of the key is queued: it puts the last value on disk, and a burst of
         // writes (a total counted up quickly) costs one durable write, not one each.
@@ -319,6 +311,7 @@ QCoro::Task<bool> SettingsPreferencesStore::queueWrite(std::optional<std::pair<Q
     };
     const bool written = co_await QtConcurrent::run(m_writer, job);
     // From here on only `pending` and `known` are used: the store may have gone while the write ran.
+    --known->jobsInFlight;
     if (!value)
         co_return written;
     const QMutexLocker lock(&pending->mutex);

@@ -80,14 +80,13 @@ private:
         };
         QHash<QString, QVariant> values;
         std::optional<Look> lastLook;
-        int puttingBack = 0; // while the values are on their way back to disk, reads answer them
+        int jobsInFlight = 0; // writes and put-backs queued for the writer and not yet back
     };
 
     QVariant readValue(const QString &key);
     void refreshKnown();
     QCoro::Task<bool> queueWrite(std::optional<std::pair<QString, QVariant>> value);
     QCoro::Task<bool> write(QString key, QVariant value);
-    QCoro::Task<> putBackKnownValues();
 
     QString m_path;
     QSettings::Format m_format;

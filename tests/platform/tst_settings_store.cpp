@@ -332,6 +332,22 @@ private Q_SLOTS:
         QCOMPARE(log.lines().filter(QStringLiteral("moved it to")).size(), 1);
     }
 
+    // Reads answer what the file holds while writes are on their way, before the first read and
+    // after it.
+    void readsWhileWritesAreQueuedSeeTheFile()
+    {
+        writeFile("[General]\ncopy_tries=5\nnotification=true\n");
+        auto store = openStore();
+        QCoro::Task<bool> first = store->writeInt(QStringLiteral("total_chars"), 7);
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(5));
+        QCoro::Task<bool> second = store->writeInt(QStringLiteral("total_chars"), 9);
+        QCOMPARE(runTask(store->readBool(QStringLiteral("notification"))), std::optional<bool>(true));
+        QVERIFY(runTask(std::move(first)));
+        QVERIFY(runTask(std::move(second)));
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(5));
+        QCOMPARE(runTask(store->readInt(QStringLiteral("total_chars"))), std::optional<qint64>(9));
+    }
+
     void fileChangedByAnotherProgramIsReadAgain_data()
     {
         QTest::addColumn<bool>("renamedOver");
