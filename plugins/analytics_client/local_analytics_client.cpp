@@ -23,6 +23,12 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fennory {
 
 // One upload request gives up after this; its events stay for the next attempt.
@@ -98,9 +104,26 @@ void LocalAnalyticsClient::append(const QJsonObject &event)
     const QString call = QStringLiteral("analytics store");
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         throw PlatformError(call, QStringLiteral("cannot create the folder of ") + m_path);
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    // Non-blocking, so that a FIFO put in the file's place is refused (or found) rather than
+    // waited on; judged by its own descriptor.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK,
+                          0644);
+    struct stat status{};
+    if (fd < 0 && errno != ENXIO && errno != EISDIR)
+        throw PlatformError(call, QStringLiteral("cannot write ") + m_path + QStringLiteral(": ")
+                                      + QString::fromLocal8Bit(std::strerror(errno)));
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kLargestFile) {
+        if (fd >= 0)
+            ::close(fd);
+        qCWarning(lcPlatform).noquote() << m_path << "is no longer a regular file within its bound; rewriting it";
+        store();
+        return;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw PlatformError(call, QStringLiteral("cannot write ") + m_path + QStringLiteral(": ") + file.errorString());
+    }
     const qint64 before = file.size();
     const QByteArray line = eventLine(event);
     if (file.write(line) != line.size()) {

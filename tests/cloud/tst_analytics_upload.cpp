@@ -281,6 +281,30 @@ private Q_SLOTS:
         QCOMPARE(keptNames(), QStringList{QStringLiteral("after")});
     }
 
+    // The same put in place of the file while the client runs: the next event is not waited on,
+    // and rewrites the file with the events kept.
+    void unfitFileSwappedInIsRewrittenByTheNextEvent_data() { unfitFileIsSkippedAndReplacedByTheNextEvent_data(); }
+
+    void unfitFileSwappedInIsRewrittenByTheNextEvent()
+    {
+        QFETCH(QString, kind);
+        const QString path = LocalAnalyticsClient::defaultPath();
+        auto client = restart([](PluginRegistry &) {}, 5);
+        log(*client, {QStringLiteral("before")});
+        QVERIFY(QFile::remove(path));
+        if (kind == QLatin1String("large")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(300LL << 20));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        log(*client, {QStringLiteral("after")});
+        QCOMPARE(m_log->lines().filter(path + QStringLiteral(" is no longer a regular file within its bound")).size(), 1);
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(keptNames(), (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
+    }
+
     static QByteArray storedEvents()
     {
         QFile file(LocalAnalyticsClient::defaultPath());
