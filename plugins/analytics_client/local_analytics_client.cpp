@@ -108,10 +108,11 @@ void LocalAnalyticsClient::append(const QJsonObject &event)
     // waited on; judged by its own descriptor.
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK,
                           0644);
+    const int openError = errno;
     struct stat status{};
-    if (fd < 0 && errno != ENXIO && errno != EISDIR)
+    if (fd < 0 && openError != ENXIO && openError != EISDIR) // ENXIO: a FIFO nobody reads
         throw PlatformError(call, QStringLiteral("cannot write ") + m_path + QStringLiteral(": ")
-                                      + QString::fromLocal8Bit(std::strerror(errno)));
+                                      + QString::fromLocal8Bit(std::strerror(openError)));
     if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kLargestFile) {
         if (fd >= 0)
             ::close(fd);
