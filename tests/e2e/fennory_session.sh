@@ -518,7 +518,7 @@ case $scenario in
     wait_until 5 stored_is total_chars 8 || fail "total_chars is [$(stored total_chars)], expected 8"
     idle_kib=$(resident_kib VmRSS)
     if [ "$scenario" = settings_swapped_large ]; then
-      { printf '[General]\ncopy_tries=3\n'; head -c $((64 << 20)) < <(yes '; padding of a settings file far too large to be ours'); } \
+      { printf '[General]\ncopy_tries=3\n'; head -c $((64 << 20)) < <(seq -f 'key_%.0f=a value in a settings file far too large to be ours' 2000000); } \
         >"$settings.incoming"
       mv "$settings.incoming" "$settings"
     else
