@@ -3,6 +3,7 @@
 
 #include "cloud_core/cloud_core.h"
 #include "cloud_files.h"
+#include "core/bounded_file.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/platform_error.h"
@@ -22,6 +23,12 @@
 #include <QRegularExpression>
 #include <QUrlQuery>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fennory {
 
 // One upload request gives up after this; its events stay for the next attempt.
@@ -39,13 +46,29 @@ LocalAnalyticsClient::LocalAnalyticsClient(QString path, int keptEvents)
     load();
 }
 
+// Twice the kept events of a few hundred bytes each stay far below this; a larger file is not
+// ours, and reading it would cost its size in memory.
+static constexpr qint64 kLargestFile = 4 * 1024 * 1024;
+
 void LocalAnalyticsClient::load()
 {
-    QFile file(m_path);
-    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (m_path.isEmpty())
         return;
-    while (!file.atEnd()) {
-        const QJsonObject event = QJsonDocument::fromJson(file.readLine()).object();
+    const FileRead read = readBoundedFile(m_path, kLargestFile);
+    if (read.state == FileState::tooLarge || read.state == FileState::notRegular) {
+        qCWarning(lcPlatform).noquote() << read.problem + QStringLiteral("; its events are dropped");
+        // The next event rewrites the file with the kept events only.
+        m_linesInFile = 2 * qsizetype(m_keptEvents);
+        return;
+    }
+    if (read.state == FileState::unreadable)
+        qCWarning(lcPlatform).noquote() << read.problem;
+    if (read.state != FileState::open)
+        return;
+    for (const QByteArray &line : read.content.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject event = QJsonDocument::fromJson(line).object();
         ++m_linesInFile;
         if (!event.value(QLatin1String("name")).toString().isEmpty())
             m_kept.append({m_nextNumber++, event});
@@ -81,9 +104,27 @@ void LocalAnalyticsClient::append(const QJsonObject &event)
     const QString call = QStringLiteral("analytics store");
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         throw PlatformError(call, QStringLiteral("cannot create the folder of ") + m_path);
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    // Non-blocking, so that a FIFO put in the file's place is refused (or found) rather than
+    // waited on; judged by its own descriptor.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK,
+                          0644);
+    const int openError = errno;
+    struct stat status{};
+    if (fd < 0 && openError != ENXIO && openError != EISDIR) // ENXIO: a FIFO nobody reads
+        throw PlatformError(call, QStringLiteral("cannot write ") + m_path + QStringLiteral(": ")
+                                      + QString::fromLocal8Bit(std::strerror(openError)));
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kLargestFile) {
+        if (fd >= 0)
+            ::close(fd);
+        qCWarning(lcPlatform).noquote() << m_path << "is no longer a regular file within its bound; rewriting it";
+        store();
+        return;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw PlatformError(call, QStringLiteral("cannot write ") + m_path + QStringLiteral(": ") + file.errorString());
+    }
     const qint64 before = file.size();
     const QByteArray line = eventLine(event);
     if (file.write(line) != line.size()) {
@@ -134,10 +175,15 @@ QString LocalAnalyticsClient::appInstanceId()
     if (!m_appInstanceId.isEmpty())
         return m_appInstanceId;
     const QString path = QFileInfo(m_path).absolutePath() + QStringLiteral("/analytics_instance_id");
-    QFile file(path);
     static const QRegularExpression hex32(QStringLiteral("^[0-9a-f]{32}$"));
-    if (!m_path.isEmpty() && file.open(QIODevice::ReadOnly))
-        m_appInstanceId = QString::fromLatin1(file.readAll().trimmed());
+    if (!m_path.isEmpty()) {
+        // 32 digits and a line end; anything much longer is not an id, and is replaced below.
+        const FileRead read = readBoundedFile(path, 64);
+        if (read.state == FileState::open)
+            m_appInstanceId = QString::fromLatin1(read.content.trimmed());
+        else if (read.state != FileState::absent)
+            qCWarning(lcPlatform).noquote() << read.problem + QStringLiteral("; making a new analytics instance id");
+    }
     if (!hex32.match(m_appInstanceId).hasMatch()) {
         QByteArray bytes(16, Qt::Uninitialized);
         for (char &byte : bytes)

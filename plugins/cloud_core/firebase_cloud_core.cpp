@@ -2,13 +2,13 @@
 #include "firebase_cloud_core.h"
 
 #include "cloud_files.h"
+#include "core/bounded_file.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/platform_error.h"
 #include "endpoints.h"
 #include "http_exchange.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -16,6 +16,8 @@
 
 namespace fennory {
 
+// An id, two tokens and a time take a few kilobytes; a larger file is not ours.
+static constexpr qint64 kLargestInstallationFile = 64 * 1024;
 // A token with less than this left is renewed before use.
 static constexpr qint64 kRenewWithinMicros = 3600LL * 1000 * 1000;
 
@@ -68,10 +70,15 @@ QCoro::Task<InstallationAuth> FirebaseCloudCore::installationAuth(Deadline deadl
 
 std::optional<FirebaseCloudCore::Installation> FirebaseCloudCore::loadInstallation(const QString &appId) const
 {
-    QFile file(m_installationFile);
-    if (m_installationFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (m_installationFile.isEmpty())
         return std::nullopt;
-    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    const FileRead read = readBoundedFile(m_installationFile, kLargestInstallationFile);
+    if (read.state != FileState::open) {
+        if (read.state != FileState::absent)
+            qCWarning(lcPlatform).noquote() << read.problem + QStringLiteral("; registering a new installation");
+        return std::nullopt;
+    }
+    const QJsonObject stored = QJsonDocument::fromJson(read.content).object();
     Installation installation{stored.value(QLatin1String("appId")).toString(),
                               stored.value(QLatin1String("fid")).toString(),
                               stored.value(QLatin1String("refreshToken")).toString(),

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/desktop_entry_file.h"
 
+#include "core/bounded_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -58,16 +59,18 @@ QString entryUnder(const QString &folder, const QString &id)
 
 std::optional<DesktopEntryFile> readDesktopEntryFile(const QString &path, const QStringList &languages)
 {
-    QFile file(path);
+    // Desktop files are a few kilobytes; anything far larger is not one. A FIFO among them is
+    // never waited on.
     constexpr qint64 largestEntry = 1 << 20;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > largestEntry)
+    const FileRead read = readBoundedFile(path, largestEntry);
+    if (read.state != FileState::open)
         return std::nullopt;
     DesktopEntryFile fields;
     // The localised names found, by their place in `languages`.
     QStringList localised(languages.size());
     bool inEntryGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QByteArray &rawLine : read.content.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             if (inEntryGroup)
                 break;

@@ -2,16 +2,17 @@
 #include "settings_preferences_store.h"
 
 #include "core/debug_log.h"
+#include "core/spawn.h"
 #include "ini_shape.h"
 #include "strict_values.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <functional>
 
 namespace fennory {
 
@@ -51,18 +52,46 @@ static std::unique_ptr<QSettings> openSettings(const QString &path, QSettings::F
     return std::make_unique<QSettings>(path, format);
 }
 
-QCoro::Task<> SettingsPreferencesStore::load()
-{
-    if (!m_loaded) {
-        moveAsideIfUnreadable();
-        m_loaded = true;
-    }
-    co_return;
-}
-
 // Five short keys take some hundred bytes. A file far beyond that is not ours to parse: QSettings
-// would hold all of it in memory and parse it again for every read.
+// would hold all of it in memory and parse it again whenever it changes.
 static constexpr qint64 kLargestSettingsFile = 1024 * 1024;
+
+namespace {
+
+// Whether the INI file at a path may be handed to QSettings, and if not, why.
+struct Verdict
+{
+    FileRead read;
+    bool fit = true;
+    const char *what = nullptr; // for an unfit file: the start of its log line
+};
+
+} // namespace
+
+// Absent, refused (QSettings reads such a file as empty and fails to write it) and small INI
+// files are fit; anything else would stall or mislead QSettings.
+static Verdict judgeSettingsFile(const QString &path)
+{
+    Verdict verdict{readBoundedFile(path, kLargestSettingsFile)};
+    switch (verdict.read.state) {
+    case FileState::absent:
+    case FileState::unreadable:
+        break;
+    case FileState::open:
+        verdict.fit = looksLikeIni(verdict.read.content);
+        verdict.what = "preferences file could not be parsed";
+        break;
+    case FileState::tooLarge:
+        verdict.fit = false;
+        verdict.what = "preferences file could not be parsed";
+        break;
+    case FileState::notRegular:
+        verdict.fit = false;
+        verdict.what = "preferences path is not a regular file";
+        break;
+    }
+    return verdict;
+}
 
 static QString asidePath(const QString &path)
 {
@@ -70,30 +99,31 @@ static QString asidePath(const QString &path)
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmssZ"));
 }
 
-void SettingsPreferencesStore::moveAsideIfUnreadable()
+// Moves an unfit file aside, kept rather than deleted: the user may want what was in it.
+// `then` says what the store does instead. Whether the path is free now.
+static bool moveAside(const QString &path, const Verdict &verdict, const char *then)
 {
-    if (m_format != QSettings::IniFormat)
-        return;
-    const QFileInfo info(m_path);
-    if (!info.exists() && !info.isSymLink())
-        return;
-    // Only a regular file is ever opened: opening a FIFO blocks until someone writes to it, and
-    // a folder or a socket in its place would make every write fail.
-    const bool regular = info.isFile();
-    if (regular) {
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        if (file.size() <= kLargestSettingsFile && looksLikeIni(file.read(kLargestSettingsFile + 1)))
-            return;
+    const QString aside = asidePath(path);
+    const QString reason = verdict.read.state == FileState::tooLarge ? QStringLiteral(": ") + verdict.read.problem
+                                                                        : QString();
+    if (QFile::rename(path, aside)) {
+        qCWarning(lcPlatform).noquote() << verdict.what + reason << "; moved it to" << aside << then;
+        return true;
     }
-    // Kept, not deleted: the user may want what was in it.
-    const QString aside = asidePath(m_path);
-    const char *what = regular ? "preferences file could not be parsed" : "preferences path is not a regular file";
-    if (QFile::rename(m_path, aside))
-        qCWarning(lcPlatform).noquote() << what << "; moved it to" << aside << "and starting with defaults";
-    else
-        qCWarning(lcPlatform).noquote() << what << "and could not be moved aside:" << m_path;
+    qCWarning(lcPlatform).noquote() << verdict.what + reason << "and could not be moved aside:" << path;
+    return false;
+}
+
+QCoro::Task<> SettingsPreferencesStore::load()
+{
+    if (!m_loaded && m_format == QSettings::IniFormat) {
+        // Only a regular file is ever opened by QSettings: opening a FIFO blocks until someone
+        // writes to it, and a folder or a socket in its place would make every write fail.
+        if (const Verdict verdict = judgeSettingsFile(m_path); !verdict.fit)
+            moveAside(m_path, verdict, "and starting with defaults");
+    }
+    m_loaded = true;
+    co_return;
 }
 
 bool SettingsPreferencesStore::Pending::isLatest(const QString &key, quint64 number)
@@ -103,7 +133,61 @@ bool SettingsPreferencesStore::Pending::isLatest(const QString &key, quint64 num
     return entry != values.cend() && entry->first == number;
 }
 
-QVariant SettingsPreferencesStore::readValue(const QString &key) const
+QHash<QString, QVariant> SettingsPreferencesStore::Pending::latestValues()
+{
+    const QMutexLocker lock(&mutex);
+    QHash<QString, QVariant> latest;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        latest.insert(it.key(), it->second);
+    return latest;
+}
+
+// Every key of the file QSettings finds at `path`, with its value.
+static QHash<QString, QVariant> parsedValues(const QString &path, QSettings::Format format)
+{
+    const auto settings = openSettings(path, format);
+    QHash<QString, QVariant> values;
+    for (const QString &key : settings->allKeys())
+        values.insert(key, settings->value(key));
+    return values;
+}
+
+void SettingsPreferencesStore::refreshKnown()
+{
+    // A write job may be between moving an unfit file aside and putting the values back: what
+    // is known stays until the file has settled. Nothing is known before the first look.
+    if (m_known->jobsInFlight > 0 && m_known->lastLook)
+        return;
+    const FileRead look = lookAtFile(m_path, kLargestSettingsFile);
+    const Known::Look seen{look.state, look.identity};
+    if (m_known->lastLook == seen)
+        return;
+    if (look.state == FileState::absent || look.state == FileState::unreadable) {
+        m_known->values.clear();
+        m_known->lastLook = seen;
+        return;
+    }
+    const Verdict verdict = judgeSettingsFile(m_path);
+    if (verdict.fit) {
+        if (verdict.read.state != FileState::open)
+            return; // changed again since the look: the next read looks anew
+        QHash<QString, QVariant> parsed = parsedValues(m_path, m_format);
+        // QSettings opens the path by name: what it parsed counts only if the file checked is
+        // still the one there.
+        const FileRead after = lookAtFile(m_path, kLargestSettingsFile);
+        if (after.state == FileState::open && after.identity == verdict.read.identity) {
+            m_known->values = std::move(parsed);
+            m_known->lastLook = Known::Look{FileState::open, after.identity};
+        }
+        return;
+    }
+    // Remembered, so that a file that cannot be moved is handled once, not at every read; the
+    // file put back in its place is another one.
+    m_known->lastLook = seen;
+    spawn(queueWrite(std::nullopt), "putting back the preferences");
+}
+
+QVariant SettingsPreferencesStore::readValue(const QString &key)
 {
     {
         const QMutexLocker lock(&m_pending->mutex);
@@ -111,7 +195,10 @@ QVariant SettingsPreferencesStore::readValue(const QString &key) const
         if (pending != m_pending->values.cend())
             return pending->second;
     }
-    return openSettings(m_path, m_format)->value(key);
+    if (m_format != QSettings::IniFormat)
+        return openSettings(m_path, m_format)->value(key);
+    refreshKnown();
+    return m_known->values.value(key);
 }
 
 // INI values come back as text, native ones as typed values whose text form is the same; a
@@ -160,40 +247,87 @@ QCoro::Task<std::optional<QStringList>> SettingsPreferencesStore::readStringList
     co_return std::nullopt;
 }
 
+// The values to write besides a write's own when the file at `path` is unfit: it is moved aside,
+// and what was last read from it goes back to disk with every value still on its way there.
+static QHash<QString, QVariant> valuesToPutBack(const QString &path, const QHash<QString, QVariant> &known,
+                                                const std::function<QHash<QString, QVariant>()> &pendingValues,
+                                                bool &pathFree)
+{
+    const Verdict verdict = judgeSettingsFile(path);
+    pathFree = true;
+    if (verdict.fit)
+        return {};
+    pathFree = moveAside(path, verdict, "and put back the values last read");
+    QHash<QString, QVariant> values = known;
+    values.insert(pendingValues());
+    return values;
+}
+
 // Runs on the writer thread; touches nothing of the store, which may be ending.
-static bool writeDurably(const QString &path, QSettings::Format format, const QString &key, const QVariant &value)
+static bool writeDurably(const QString &path, QSettings::Format format, const QHash<QString, QVariant> &values)
 {
     const auto settings = openSettings(path, format);
-    settings->setValue(key, value);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        settings->setValue(it.key(), it.value());
     settings->sync();
     if (settings->status() == QSettings::NoError)
         return true;
-    qCWarning(lcPlatform).noquote() << "preference" << key << "could not be written to" << path;
+    QStringList keys = values.keys();
+    keys.sort();
+    qCWarning(lcPlatform).noquote() << "preference" << keys.join(QStringLiteral(", ")) << "could not be written to"
+                                    << path;
     return false;
+}
+
+// Queues `value` (none: only a look at the file, putting back what it held if it is unfit) for the
+// writer thread; true once it is on disk.
+QCoro::Task<bool> SettingsPreferencesStore::queueWrite(std::optional<std::pair<QString, QVariant>> value)
+{
+    const std::shared_ptr<Pending> pending = m_pending;
+    const std::shared_ptr<Known> known = m_known;
+    quint64 number = 0;
+    if (value) {
+        const QMutexLocker lock(&pending->mutex);
+        number = ++pending->lastWrite;
+        pending->values.insert(value->first, {number, value->second});
+    }
+    ++known->jobsInFlight;
+    const auto job = [pending, number, path = m_path, format = m_format, lastRead = known->values, value] {
+        // A later write of the key is queued: it puts the last value on disk, and a burst of
+        // writes (a total counted up quickly) costs one durable write, not one each.
+        if (value && !pending->isLatest(value->first, number))
+            return true;
+        QHash<QString, QVariant> values;
+        if (format == QSettings::IniFormat) {
+            bool pathFree = true;
+            values = valuesToPutBack(path, lastRead, [&pending] { return pending->latestValues(); }, pathFree);
+            // QSettings would parse what could not be moved, or write into it.
+            if (!pathFree)
+                return false;
+        }
+        if (value)
+            values.insert(value->first, value->second);
+        return values.isEmpty() || writeDurably(path, format, values);
+    };
+    const bool written = co_await QtConcurrent::run(m_writer, job);
+    // From here on only `pending` and `known` are used: the store may have gone while the write ran.
+    --known->jobsInFlight;
+    if (!value)
+        co_return written;
+    const QMutexLocker lock(&pending->mutex);
+    const auto entry = pending->values.constFind(value->first);
+    if (entry != pending->values.cend() && entry->first == number) {
+        pending->values.erase(entry);
+        // The disk holds it now: it is among the values a put-back restores.
+        if (written)
+            known->values.insert(value->first, value->second);
+    }
+    co_return written;
 }
 
 QCoro::Task<bool> SettingsPreferencesStore::write(QString key, QVariant value)
 {
-    const std::shared_ptr<Pending> pending = m_pending;
-    quint64 number = 0;
-    {
-        const QMutexLocker lock(&pending->mutex);
-        number = ++pending->lastWrite;
-        pending->values.insert(key, {number, value});
-    }
-    const auto job = [pending, number, path = m_path, format = m_format, key, value] {
-        // A later write of the key is queued: it puts the last value on disk, and a burst of
-        // writes (a total counted up quickly) costs one durable write, not one each.
-        if (!pending->isLatest(key, number))
-            return true;
-        return writeDurably(path, format, key, value);
-    };
-    const bool written = co_await QtConcurrent::run(m_writer, job);
-    // From here on only `pending` is used: the store may have gone while the write ran.
-    const QMutexLocker lock(&pending->mutex);
-    const auto entry = pending->values.constFind(key);
-    if (entry != pending->values.cend() && entry->first == number)
-        pending->values.erase(entry);
+    const bool written = co_await queueWrite(std::pair{std::move(key), std::move(value)});
     co_return written;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/bounded_file.h"
 #include "preferences/preferences_store.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QSettings>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class QThreadPool;
 
@@ -21,6 +23,12 @@ namespace fennory {
 // the event loop goes on serving the clipboard meanwhile and two writes of one key land in the
 // order they were made. Until a write is on disk its value is kept here, and reads answer it:
 // every read sees the last write. The store's end waits, bounded, for the writes still queued.
+//
+// The INI file is looked at (one open and fstat) at every read and before every write, and
+// parsed only when another file, or a change of it, is found there. A file that is no longer
+// fit to parse (too large, not a regular file, not INI) is moved aside, and the values last
+// read from the file are put back in a new one: another program swapping a file in never
+// costs the user's settings, and never costs a read more than the look.
 class SettingsPreferencesStore : public PreferencesStore
 {
 public:
@@ -57,16 +65,35 @@ private:
         QHash<QString, std::pair<quint64, QVariant>> values;
 
         bool isLatest(const QString &key, quint64 number);
+        QHash<QString, QVariant> latestValues();
     };
 
-    QVariant readValue(const QString &key) const;
+    // What the INI file held when it was last parsed, with the writes completed since, and what
+    // was found at its path then. Used on the event loop only; shared with the writes and
+    // put-backs in flight, which may complete after the store has gone.
+    struct Known
+    {
+        struct Look
+        {
+            FileState state;
+            FileIdentity identity;
+            bool operator==(const Look &) const = default;
+        };
+        QHash<QString, QVariant> values;
+        std::optional<Look> lastLook;
+        int jobsInFlight = 0; // writes and put-backs queued for the writer and not yet back
+    };
+
+    QVariant readValue(const QString &key);
+    void refreshKnown();
+    QCoro::Task<bool> queueWrite(std::optional<std::pair<QString, QVariant>> value);
     QCoro::Task<bool> write(QString key, QVariant value);
-    void moveAsideIfUnreadable();
 
     QString m_path;
     QSettings::Format m_format;
     bool m_loaded = false;
     std::shared_ptr<Pending> m_pending = std::make_shared<Pending>();
+    std::shared_ptr<Known> m_known = std::make_shared<Known>();
     QThreadPool *m_writer; // one thread; left running, not waited for, when the disk hangs at the end
 };
 

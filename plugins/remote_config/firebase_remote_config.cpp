@@ -3,6 +3,7 @@
 
 #include "cloud_core/cloud_core.h"
 #include "cloud_files.h"
+#include "core/bounded_file.h"
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/platform_error.h"
@@ -12,7 +13,6 @@
 #include "http_exchange.h"
 #include "strict_values.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -43,12 +43,21 @@ static QJsonObject toJson(const QMap<QString, QString> &values)
     return object;
 }
 
+// Two keys with their fetched and active values take a few hundred bytes; a larger file is not
+// ours, and reading it would cost its size in memory.
+static constexpr qint64 kLargestStoreFile = 1024 * 1024;
+
 void FirebaseRemoteConfig::load()
 {
-    QFile file(m_storeFile);
-    if (m_storeFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (m_storeFile.isEmpty())
         return;
-    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    const FileRead read = readBoundedFile(m_storeFile, kLargestStoreFile);
+    if (read.state != FileState::open) {
+        if (read.state != FileState::absent)
+            qCWarning(lcPlatform).noquote() << read.problem + QStringLiteral("; ignoring the remote configuration in it");
+        return;
+    }
+    const QJsonObject stored = QJsonDocument::fromJson(read.content).object();
     const auto fetched = stringsOf(stored.value(QLatin1String("fetched")).toObject());
     const auto active = stringsOf(stored.value(QLatin1String("active")).toObject());
     if (stored.isEmpty() || !fetched || !active) {

@@ -251,6 +251,60 @@ private Q_SLOTS:
         QCOMPARE(keptNames(), numbered(7, 11));
     }
 
+    // What another program left in place of the events: skipped at start without being read
+    // whole or waited on, and replaced by the file of the next event.
+    void unfitFileIsSkippedAndReplacedByTheNextEvent_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("300 MiB") << QStringLiteral("large") << QStringLiteral(" is larger than 4 MiB; its events are dropped");
+        QTest::newRow("FIFO") << QStringLiteral("fifo") << QStringLiteral(" is not a regular file; its events are dropped");
+    }
+
+    void unfitFileIsSkippedAndReplacedByTheNextEvent()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, line);
+        const QString path = LocalAnalyticsClient::defaultPath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (kind == QLatin1String("large")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(300LL << 20));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        auto client = restart([](PluginRegistry &) {}, 5);
+        QCOMPARE(m_log->lines().filter(path + line).size(), 1);
+        log(*client, {QStringLiteral("after")});
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(keptNames(), QStringList{QStringLiteral("after")});
+    }
+
+    // The same put in place of the file while the client runs: the next event is not waited on,
+    // and rewrites the file with the events kept.
+    void unfitFileSwappedInIsRewrittenByTheNextEvent_data() { unfitFileIsSkippedAndReplacedByTheNextEvent_data(); }
+
+    void unfitFileSwappedInIsRewrittenByTheNextEvent()
+    {
+        QFETCH(QString, kind);
+        const QString path = LocalAnalyticsClient::defaultPath();
+        auto client = restart([](PluginRegistry &) {}, 5);
+        log(*client, {QStringLiteral("before")});
+        QVERIFY(QFile::remove(path));
+        if (kind == QLatin1String("large")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(300LL << 20));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        log(*client, {QStringLiteral("after")});
+        QCOMPARE(m_log->lines().filter(path + QStringLiteral(" is no longer a regular file within its bound")).size(), 1);
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(keptNames(), (QStringList{QStringLiteral("before"), QStringLiteral("after")}));
+    }
+
     static QByteArray storedEvents()
     {
         QFile file(LocalAnalyticsClient::defaultPath());

@@ -201,6 +201,38 @@ private Q_SLOTS:
         QCOMPARE(created.last().json().value(QLatin1String("appId")).toString(), other.appId);
     }
 
+    // What another program left in place of the installation: not read whole or waited on, a new
+    // installation registered and stored in its place.
+    void unfitFileIsReplacedByANewRegistration_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("over 64 KiB") << QStringLiteral("large") << QStringLiteral(" is larger than 64 KiB; registering a new installation");
+        QTest::newRow("FIFO") << QStringLiteral("fifo") << QStringLiteral(" is not a regular file; registering a new installation");
+    }
+    void unfitFileIsReplacedByANewRegistration()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, line);
+        runTask(start()->installationAuth(soon()));
+        if (kind == QLatin1String("large")) {
+            // Still the installation, but padded far beyond any.
+            QFile file(m_file);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(64 * 1024, ' '));
+        } else {
+            QVERIFY(QFile::remove(m_file));
+            QCOMPARE(::mkfifo(QFile::encodeName(m_file).constData(), 0600), 0);
+        }
+        const InstallationAuth again = runTask(start()->installationAuth(soon()));
+        QCOMPARE(again.fid, kFid);
+        QCOMPARE(m_log->lines().filter(m_file + line).size(), 1);
+        QCOMPARE(m_server->requestsTo(kRouteCreate).size(), 2);
+        QVERIFY(QFileInfo(m_file).isFile());
+        QCOMPARE(stored().value(QLatin1String("fid")).toString(), kFid);
+        QCOMPARE(mode(m_file), 0600);
+    }
+
     void failedRegistrationStoresNothing_data()
     {
         QTest::addColumn<ScriptedAnswer>("answer");

@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace fennory;
 
 Q_DECLARE_METATYPE(ScriptedAnswer)
@@ -181,6 +183,39 @@ private Q_SLOTS:
         QCOMPARE(m_server->requestsTo(kRouteFetch).last().header("if-none-match"), QByteArray("etag-1"));
         QCOMPARE(m_server->requestsTo(kRouteCreate).size(), 1);
         QCOMPARE(failures(), QStringList());
+    }
+
+    // What another program left in place of the store: skipped at start without being read
+    // whole or waited on, and replaced by the next fetch.
+    void unfitStoreIsSkippedAndReplacedByTheFetch_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("300 MiB") << QStringLiteral("large") << QStringLiteral(" is larger than 1 MiB; ignoring the remote configuration in it");
+        QTest::newRow("FIFO") << QStringLiteral("fifo") << QStringLiteral(" is not a regular file; ignoring the remote configuration in it");
+    }
+
+    void unfitStoreIsSkippedAndReplacedByTheFetch()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, line);
+        const QString path = FirebaseRemoteConfig::defaultStoreFile();
+        QVERIFY(QDir().mkpath(appDataFolder()));
+        if (kind == QLatin1String("large")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(300LL << 20));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        publish({{QStringLiteral("latest_version"), QStringLiteral("42")}});
+        auto first = restart();
+        QCOMPARE(m_log->lines().filter(path + line).size(), 1);
+        QCOMPARE(first->latestVersion(), 0);
+        first->fetch();
+        QVERIFY(QFileInfo(path).isFile());
+        QVERIFY(QFileInfo(path).size() < 4096);
+        QCOMPARE(restart()->latestVersion(), 42);
     }
 
     void fetchWithinTwelveHoursStaysOffline_data()

@@ -720,6 +720,49 @@ case $scenario in
     copy_twice_and_expect "$log" ' works ' 'works'
     wait_until 5 stored_is total_chars 7 || fail "total_chars is [$(stored total_chars)], expected 7"
     ;;
+  settings_swapped_large|settings_swapped_fifo)
+    # While Fennory runs, another program renames a 64 MiB settings file (or puts a FIFO) where
+    # ours was. The next double copy is cleaned, memory stays small, the log says what was
+    # moved aside, and the user's values (copy_tries=2, not the intruder's 3) are put back.
+    setting show_main_window=false copy_tries=2
+    start_fennory
+    copy_twice_and_expect "$log" ' before ' 'before'
+    wait_until 5 stored_is total_chars 8 || fail "total_chars is [$(stored total_chars)], expected 8"
+    idle_kib=$(resident_kib VmRSS)
+    if [ "$scenario" = settings_swapped_large ]; then
+      { printf '[General]\ncopy_tries=3\n'; head -c $((64 << 20)) < <(seq -f 'key_%.0f=a value in a settings file far too large to be ours' 2000000); } \
+        >"$settings.incoming"
+      mv "$settings.incoming" "$settings"
+    else
+      rm "$settings" && mkfifo "$settings"
+    fi
+    copy_twice_and_expect "$log" ' after ' 'after'
+    wait_until 5 stored_is total_chars 15 || fail "total_chars is [$(stored total_chars)], expected 15"
+    stored_is copy_tries 2 || fail "copy_tries is [$(stored copy_tries)] after the swap, expected the user's 2"
+    [ "$(grep -c 'moved it to .* and put back the values last read' "$log")" = 1 ] || fail "no single line about the swapped file"
+    aside=$(compgen -G "$settings.unreadable-*" | head -1)
+    if [ "$scenario" = settings_swapped_large ]; then
+      [ "$(stat -c %s "$aside")" -gt $((64 << 20)) ] || fail "the large file was not kept aside whole"
+    else
+      [ -p "$aside" ] || fail "the FIFO was not moved aside"
+    fi
+    resident_peak_within "$idle_kib"
+    ;;
+  large_cloud_files)
+    # Remote values and kept usage events of 300 MiB each (sparse) at start: neither is read
+    # whole, each is named in the log, and cleaning works.
+    mkdir -p "$XDG_DATA_HOME/fennory" "$XDG_STATE_HOME/fennory"
+    truncate -s 300M "$XDG_DATA_HOME/fennory/remote_config.json" "$XDG_STATE_HOME/fennory/analytics.jsonl"
+    setting show_main_window=false
+    start_fennory
+    copy_twice_and_expect "$log" ' light ' 'light'
+    for file in remote_config.json analytics.jsonl; do
+      [ "$(grep -c "$file is larger than" "$log")" = 1 ] || fail "no single line about the large $file"
+    done
+    peak_kib=$(resident_kib VmHWM)
+    echo "resident memory: peak $((peak_kib / 1024)) MiB"
+    [ -n "${ASAN_OPTIONS:-}" ] || ((peak_kib < 200 * 1024)) || fail "resident memory reached $peak_kib KiB"
+    ;;
   *)
     fail "unknown scenario"
     ;;

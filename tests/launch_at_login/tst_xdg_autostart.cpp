@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "registration_files.h"
 
+#include "core/platform_error.h"
 #include "support/run_task.h"
 #include "xdg_autostart.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace fennory;
 
@@ -102,6 +106,47 @@ X-GNOME-Autostart-enabled=true
         runTask(launch.enable());
         QCOMPARE(runTask(launch.isEnabled()), true);
         QVERIFY(!readWholeFile(path).contains("Hidden"));
+    }
+
+    // What a desktop would not start from: read as no registration without being waited on or
+    // read whole, except a file too large to judge, which is an error; enabling replaces either.
+    void entryThatIsNoSmallFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("over 1 MiB") << QStringLiteral("large");
+    }
+    void entryThatIsNoSmallFile()
+    {
+        QFETCH(QString, kind);
+        ScratchHome scratch;
+        const QString path = autostartPath(scratch.configHome());
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(writeWholeFile(path, entryStart + QByteArray(1024 * 1024, '#')));
+        XdgAutostart launch;
+        launch.configure(simpleConfiguration());
+
+        if (kind == QLatin1String("large")) {
+            QString error;
+            try {
+                runTask(launch.isEnabled());
+            } catch (const PlatformError &failure) {
+                error = QString::fromUtf8(failure.what());
+            }
+            QVERIFY2(error.contains(path + QStringLiteral(" is larger than 1 MiB")), qPrintable(error));
+        } else {
+            QCOMPARE(runTask(launch.isEnabled()), false);
+        }
+        if (kind == QLatin1String("folder"))
+            return; // a folder is not replaced by a rename
+        runTask(launch.enable());
+        QCOMPARE(runTask(launch.isEnabled()), true);
     }
 
     void configFolderFallsBackToHome_data()

@@ -2,6 +2,7 @@
 // The preferences store on real files in a temporary XDG_CONFIG_HOME, and the native store in a
 // user defaults domain of its own, removed afterwards.
 #include "build_info.h"
+#include "core/spawn.h"
 #include "core/xdg_paths.h"
 #include "settings_preferences_store.h"
 #include "support/log_capture.h"
@@ -14,6 +15,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace fennory;
@@ -284,6 +286,138 @@ private Q_SLOTS:
         QVERIFY(runTask(store->writeInt(QStringLiteral("copy_tries"), 3)));
         QVERIFY(QFileInfo(m_path).isFile());
         QCOMPARE(runTask(openStore()->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(3));
+    }
+
+    // Another program replaces the file while the store runs: its kind of intruder, and whether
+    // the store's next operation is a read or a write.
+    void fileSwappedInWhileRunningIsMovedAsideAndTheValuesLastReadComeBack_data()
+    {
+        QTest::addColumn<QString>("intruder");
+        QTest::addColumn<bool>("readFirst");
+        for (const bool readFirst : {true, false}) {
+            const char *operation = readFirst ? "then a read" : "then a write";
+            // Its copy_tries=3 must never be taken: parsing it would stall every read.
+            QTest::addRow("64 MiB, %s", operation) << QStringLiteral("large") << readFirst;
+            QTest::addRow("not INI, %s", operation) << QStringLiteral("binary") << readFirst;
+            // Opening it for reading without a writer would block for good.
+            QTest::addRow("FIFO, %s", operation) << QStringLiteral("fifo") << readFirst;
+            QTest::addRow("folder, %s", operation) << QStringLiteral("folder") << readFirst;
+            QTest::addRow("dangling link, %s", operation) << QStringLiteral("dangling link") << readFirst;
+        }
+    }
+
+    void fileSwappedInWhileRunningIsMovedAsideAndTheValuesLastReadComeBack()
+    {
+        QFETCH(QString, intruder);
+        QFETCH(bool, readFirst);
+        writeFile("[General]\ncopy_tries=5\nunknown_key=kept\n");
+        auto store = openStore();
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(5));
+
+        const QString incoming = m_path + QStringLiteral(".incoming");
+        const QByteArray name = QFile::encodeName(m_path);
+        QByteArray large;
+        if (intruder == QLatin1String("large") || intruder == QLatin1String("binary")) {
+            QFile file(incoming);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (intruder == QLatin1String("large")) {
+                large = "[General]\ncopy_tries=3\n" + QByteArray(";\n").repeated(32 * 1024 * 1024);
+                file.write(large);
+            } else {
+                file.write("\x01\x02\xff copy_tries=3\n");
+            }
+            file.close();
+            // Renamed over ours, as programs replace files.
+            QCOMPARE(::rename(QFile::encodeName(incoming).constData(), name.constData()), 0);
+        } else {
+            QVERIFY(QFile::remove(m_path));
+            if (intruder == QLatin1String("fifo"))
+                QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+            else if (intruder == QLatin1String("folder"))
+                QVERIFY(QDir().mkpath(m_path + QStringLiteral("/inside")));
+            else
+                QVERIFY(QFile::link(m_path + QStringLiteral(".gone"), m_path));
+        }
+
+        LogCapture log;
+        if (readFirst) {
+            QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(5));
+        } else {
+            QVERIFY(runTask(store->writeBool(QStringLiteral("notification"), true)));
+            QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(5));
+        }
+        QTRY_COMPARE(log.lines().filter(QStringLiteral("and put back the values last read")).size(), 1);
+        QTRY_VERIFY(QFileInfo(m_path).isFile());
+        QTRY_COMPARE(spawnedTasksRunning(), 0);
+
+        // Kept aside as it was.
+        const QStringList aside = QDir(QFileInfo(m_path).absolutePath())
+                                      .entryList({QStringLiteral("settings.ini.unreadable-*")},
+                                                 QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(aside.size(), 1);
+        if (!large.isEmpty())
+            QCOMPARE(QFileInfo(QFileInfo(m_path).absolutePath() + QLatin1Char('/') + aside.at(0)).size(), large.size());
+
+        // The user's values are on disk again, with the write made meanwhile and the key we do
+        // not know, and a restart finds them.
+        QVERIFY(QFileInfo(m_path).size() < 1024);
+        auto restarted = openStore();
+        QCOMPARE(runTask(restarted->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(5));
+        QCOMPARE(runTask(restarted->readBool(QStringLiteral("notification"))),
+                 readFirst ? std::nullopt : std::optional<bool>(true));
+        QSettings settings(m_path, QSettings::IniFormat);
+        QCOMPARE(settings.value(QStringLiteral("unknown_key")).toString(), QStringLiteral("kept"));
+        // Once is enough: the file put back is fit, and nothing more is moved.
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(5));
+        QCOMPARE(log.lines().filter(QStringLiteral("moved it to")).size(), 1);
+    }
+
+    // Reads answer what the file holds while writes are on their way, before the first read and
+    // after it.
+    void readsWhileWritesAreQueuedSeeTheFile()
+    {
+        writeFile("[General]\ncopy_tries=5\nnotification=true\n");
+        auto store = openStore();
+        QCoro::Task<bool> first = store->writeInt(QStringLiteral("total_chars"), 7);
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(5));
+        QCoro::Task<bool> second = store->writeInt(QStringLiteral("total_chars"), 9);
+        QCOMPARE(runTask(store->readBool(QStringLiteral("notification"))), std::optional<bool>(true));
+        QVERIFY(runTask(std::move(first)));
+        QVERIFY(runTask(std::move(second)));
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(5));
+        QCOMPARE(runTask(store->readInt(QStringLiteral("total_chars"))), std::optional<qint64>(9));
+    }
+
+    void fileChangedByAnotherProgramIsReadAgain_data()
+    {
+        QTest::addColumn<bool>("renamedOver");
+        QTest::newRow("renamed over") << true;
+        QTest::newRow("rewritten in place, another size") << false;
+    }
+
+    void fileChangedByAnotherProgramIsReadAgain()
+    {
+        QFETCH(bool, renamedOver);
+        writeFile("[General]\ncopy_tries=5\n");
+        auto store = openStore();
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(5));
+        const QByteArray changed = "[General]\ncopy_tries=12\nnotification=true\n";
+        if (renamedOver) {
+            const QString incoming = m_path + QStringLiteral(".incoming");
+            QFile file(incoming);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(changed);
+            file.close();
+            QCOMPARE(::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(m_path).constData()), 0);
+        } else {
+            writeFile(changed);
+        }
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::optional<qint64>(12));
+        QCOMPARE(runTask(store->readBool(QStringLiteral("notification"))), std::optional<bool>(true));
+        // Removed: every value is absent again.
+        QVERIFY(QFile::remove(m_path));
+        QCOMPARE(runTask(store->readInt(QStringLiteral("copy_tries"))), std::nullopt);
+        QVERIFY(movedAside().isEmpty());
     }
 
     void refusedWriteAnswersFalseEachTime()

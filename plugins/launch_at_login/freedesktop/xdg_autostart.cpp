@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "xdg_autostart.h"
 
+#include "core/bounded_file.h"
 #include "core/platform_error.h"
 #include "core/xdg_paths.h"
 #include "launch_at_login_backend.h"
 #include "registration_documents.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace fennory {
 
@@ -46,13 +45,14 @@ void XdgAutostart::configure(const LaunchConfiguration &configuration)
 
 QCoro::Task<bool> XdgAutostart::isEnabled()
 {
-    const QString path = entryPath();
-    if (!QFileInfo(path).isFile())
+    // An entry is a few hundred bytes; desktops skip files far larger than this.
+    constexpr qint64 kLargestEntry = 1024 * 1024;
+    const FileRead read = readBoundedFile(entryPath(), kLargestEntry);
+    if (read.state == FileState::absent || read.state == FileState::notRegular)
         co_return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PlatformError(call(), QStringLiteral("could not read %1: %2").arg(path, file.errorString()));
-    co_return !isHidden(file.readAll());
+    if (read.state != FileState::open)
+        throw PlatformError(call(), read.problem);
+    co_return !isHidden(read.content);
 }
 
 QCoro::Task<> XdgAutostart::enable()
