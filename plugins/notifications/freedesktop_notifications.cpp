@@ -92,7 +92,12 @@ QCoro::Task<> FreedesktopNotifications::postWithAction(int id, QString title, QS
     const bool showsActions = co_await serverShowsActions();
     if (!self)
         co_return;
-    co_await notify(id, std::move(title), std::move(body), showsActions ? std::optional(std::move(action)) : std::nullopt);
+    std::optional<NotificationAction> shown;
+    if (showsActions)
+        shown = std::move(action);
+    // A statement of its own: GCC 12 destroys a temporary made inside a co_await expression twice.
+    QCoro::Task<> posting = notify(id, std::move(title), std::move(body), std::move(shown));
+    co_await std::move(posting);
 }
 
 QCoro::Task<> FreedesktopNotifications::notify(int id, QString title, QString body, std::optional<NotificationAction> action)

@@ -420,14 +420,20 @@ case $scenario in
     if [ "$clipboard_owner" = clipboard-owner ]; then
       own '' '<b>large</b>' --fill $((64 << 20)) --repeat 2 --interval-ms 300 --stay
     else
-      copy_with_owner "$bin/$clipboard_owner" '' '<b>large</b>' --fill $((64 << 20))
+      # The text is --fill's alone (--text would offer a text of its own beside it).
+      copy_large() {
+        setsid "$bin/$clipboard_owner" --fill $((64 << 20)) --html "$work/large.html" >"$work/large.$1" 2>&1 &
+        track pids $!
+        wait_until 10 grep -q ready "$work/large.$1" || fail "data-control-owner did not take the clipboard"
+      }
+      copy_large 1
       wait_until 60 examined_more_than "$log" 0 || fail "the first large copy was not examined"
-      copy_with_owner "$bin/$clipboard_owner" '' '<b>large</b>' --fill $((64 << 20))
+      copy_large 2
     fi
     # Looked for without pausing, then the copy made while Fennory stands still: as if its
     # trimming and encoding took that long on a loaded machine.
     deadline=$((SECONDS + 60))
-    until grep -q 'Cleaning clipboard' "$log"; do ((SECONDS < deadline)) || fail "the large double copy was not cleaned"; done
+    until grep -q "Cleaning clipboard.* to: $((64 << 20)) " "$log"; do ((SECONDS < deadline)) || fail "the large double copy was not cleaned"; done
     sleep "$(printf '0.%03d' "$delay")"
     kill -STOP "$fennory"
     seen=$(examined "$log")

@@ -769,8 +769,9 @@ private Q_SLOTS:
     }
 
     // A copy made after the decision to write, while this process is busy (its events held,
-    // as while a large text is encoded), wins: the write claims the clipboard at the time of
-    // the ownership it replaces, the server refuses that claim, and the write says so.
+    // as while a large text is encoded), wins: the write asks the server for its time, by when
+    // the copy's report has come, and gives up. Once that copy is reported, the write is given
+    // up at once.
     void copyMadeAfterTheDecisionWins()
     {
         std::unique_ptr<Watched> watched = watchX11();
@@ -782,14 +783,17 @@ private Q_SLOTS:
         QVERIFY(external.own(QStringLiteral("theirs"), QString(), {}, false));
         LogCapture log;
         QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("ours"), replacing)));
-        QCOMPARE(log.lines().filter(QStringLiteral("another program took the clipboard first")).size(), 1);
-        QCOMPARE(external.read(QStringLiteral("UTF8_STRING")), QByteArray("theirs"));
-        // Once that copy is reported, the write is given up before it claims anything.
-        const std::optional<ClipboardChange> theirs = watched->nextChange();
-        QVERIFY(theirs);
-        QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("ours"), replacing)));
         QCOMPARE(log.lines().filter(QStringLiteral("the clipboard changed before our text could replace it")).size(), 1);
         QCOMPARE(external.read(QStringLiteral("UTF8_STRING")), QByteArray("theirs"));
+        const std::optional<ClipboardChange> theirs = watched->nextChange();
+        QVERIFY(theirs);
+        QCOMPARE(theirs->origin, ClipboardOrigin::Foreign);
+        QVERIFY(!runTask(watched->clipboard->writePlainText(QStringLiteral("ours"), replacing)));
+        QCOMPARE(log.lines().filter(QStringLiteral("the clipboard changed before our text could replace it")).size(), 2);
+        QCOMPARE(external.read(QStringLiteral("UTF8_STRING")), QByteArray("theirs"));
+        // Replacing the newer copy is a write like any.
+        QVERIFY(runTask(watched->clipboard->writePlainText(QStringLiteral("ours"), theirs->id)));
+        QCOMPARE(external.read(QStringLiteral("UTF8_STRING")), QByteArray("ours"));
     }
 
     // The backend destroyed while a read of a program that never answers waits: the read ends

@@ -386,8 +386,11 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
     }
     if (types.contains(kPasswordManagerHint)) {
         QByteArray marker;
-        const auto outcome = co_await fetch(ownership, kPasswordManagerHint, deadline,
-                                            [&](QByteArrayView piece) { marker.append(piece.first(std::min<qsizetype>(piece.size(), 64))); });
+        PipeReader::Sink keepMarker = [&marker](QByteArrayView piece) {
+            marker.append(piece.first(std::min<qsizetype>(piece.size(), 64)));
+        };
+        QCoro::Task<PipeReader::Outcome> fetching = fetch(ownership, kPasswordManagerHint, deadline, std::move(keepMarker));
+        const auto outcome = co_await std::move(fetching);
         if (!self)
             co_return std::nullopt;
         if (outcome != PipeReader::Outcome::Complete)

@@ -280,13 +280,22 @@ QCoro::Task<bool> XcbClipboard::restore(QString text, QList<ClipboardFormat> for
     QByteArray utf8 = co_await encodeUtf8(std::move(text));
     if (!self)
         co_return false;
-    // The ownership is taken at the replaced one's own time: the server then keeps any copy
-    // made since, reported or not, and the write fails.
+    // Check, then claim at the time the check was made: a copy made before the server gave us
+    // its time has been reported by then, and one made after is a later claim that the server
+    // keeps. (A fresh time, not the replaced ownership's: other programs take an ownership
+    // whose time has not moved on for the one they know.)
+    const std::optional<xcb_timestamp_t> now = co_await m_owner.serverTime();
+    if (!self)
+        co_return false;
+    if (!now) {
+        qCWarning(lcPlatform) << "the X server did not report its time; the clipboard was not written";
+        co_return false;
+    }
     if (m_readable.isEmpty() || m_readable.constLast().id != replacing) {
         qCInfo(lcPlatform) << "the clipboard changed before our text could replace it; not writing it";
         co_return false;
     }
-    co_return m_owner.own(std::move(utf8), std::move(formats), m_readable.constLast().since);
+    co_return m_owner.own(std::move(utf8), std::move(formats), *now);
 }
 
 void XcbClipboard::handOverToClipboardManager()

@@ -10,6 +10,8 @@ namespace fennory {
 
 // How long a requestor may take to ask for the next piece of an INCR transfer.
 static constexpr std::chrono::milliseconds kTransferPatience{5000};
+// How long the server may take to report the property change that gives us its time.
+static constexpr std::chrono::milliseconds kServerTimePatience{2000};
 // What one requestor may ask of us: a MULTIPLE request converts at most this many pairs (a
 // toolkit asks for a handful), and INCR transfers under way are capped per requestor and in all.
 // Everything beyond is refused, so a hostile requestor costs little.
@@ -23,9 +25,30 @@ XcbSelectionOwner::XcbSelectionOwner(XcbConnection &connection)
     , m_pieceBytes(std::min<quint32>(connection.maximumRequestBytes() / 4, 1u << 20))
 {
     connection.internAtoms({"CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "ATOM_PAIR", "INCR", "UTF8_STRING",
-                            "text/plain;charset=utf-8", "text/plain", "CLIPBOARD_MANAGER", "SAVE_TARGETS", "FENNORY_SAVE_TARGETS"});
+                            "text/plain;charset=utf-8", "text/plain", "CLIPBOARD_MANAGER", "SAVE_TARGETS", "FENNORY_SAVE_TARGETS", "FENNORY_TIMESTAMP"});
     m_stalledTransfers.setSingleShot(true);
     QObject::connect(&m_stalledTransfers, &QTimer::timeout, [this] { dropStalledTransfers(); });
+}
+
+QCoro::Task<std::optional<xcb_timestamp_t>> XcbSelectionOwner::serverTime()
+{
+    XcbConnection &x = m_connection;
+    // Appending nothing changes nothing, but the server still reports the change with its time.
+    const xcb_atom_t stamp = x.atom("FENNORY_TIMESTAMP");
+    xcb_change_property(x.raw(), XCB_PROP_MODE_APPEND, x.window(), stamp, XCB_ATOM_STRING, 8, 0, nullptr);
+    WaitScope scope{QDeadlineTimer(kServerTimePatience)};
+    EventWait wait(
+        x,
+        [&](const xcb_generic_event_t &event) {
+            return eventType(event) == XCB_PROPERTY_NOTIFY
+                && reinterpret_cast<const xcb_property_notify_event_t &>(event).window == x.window()
+                && reinterpret_cast<const xcb_property_notify_event_t &>(event).atom == stamp;
+        },
+        scope);
+    const XcbEvent change = co_await wait.event();
+    if (!change)
+        co_return std::nullopt;
+    co_return reinterpret_cast<const xcb_property_notify_event_t &>(*change).time;
 }
 
 bool XcbSelectionOwner::own(QByteArray text, QList<ClipboardFormat> formats, xcb_timestamp_t since)

@@ -6,6 +6,7 @@
 #include "xcb_connection.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QTimer>
 
@@ -22,11 +23,14 @@ class XcbSelectionOwner
 public:
     explicit XcbSelectionOwner(XcbConnection &connection);
 
+    // The server's time now, asked with a round trip: every event the server sent before it,
+    // the reports of copies made until then among them, has been handled when it comes. Nothing
+    // when the server did not answer in time.
+    QCoro::Task<std::optional<xcb_timestamp_t>> serverTime();
     // Takes CLIPBOARD with `text` (UTF-8), and `formats` each under its own target (a copy put
     // back as its owner offered it), at server time `since`, and checks that the server made us
-    // the owner. The server ignores a claim older than the clipboard's last change, so with the
-    // time of the ownership being replaced, any copy made after it wins. False when another
-    // program's claim won.
+    // the owner. The server ignores a claim older than the clipboard's last change, so a copy
+    // made after `since` wins. False when another program's claim won.
     bool own(QByteArray text, QList<ClipboardFormat> formats, xcb_timestamp_t since);
     bool owns() const { return !m_text.isNull(); }
 
