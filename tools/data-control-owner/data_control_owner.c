@@ -4,7 +4,7 @@
 // copied something, with no window and no focus.
 //
 //   data-control-owner [--text FILE | --fill BYTES] [--html FILE] [--type MIME FILE]...
-//                      [--secret] [--hang] [--primary] [--as-handed] [--retake]
+//                      [--secret] [--hang] [--primary] [--as-handed] [--retake] [--extra-types N]
 //
 // --text offers text/plain;charset=utf-8, text/plain and UTF8_STRING; --fill makes that text
 // BYTES long without a file: byte i is '\n' when i % 64 == 63, else 'a' + i % 26. --html offers
@@ -16,7 +16,9 @@
 // --retake plays a program that puts the clipboard back after every change, as some clipboard
 // keepers do: whenever another client takes the clipboard with text, it reads that text and
 // takes the clipboard again with it as plain text alone, printing "retook" each time; it runs
-// until it is ended.
+// until it is ended. --extra-types offers N more types before the others,
+// application/x-extra-type-1 to -N, as a program with a long list of formats does; a request for
+// one of them is closed unanswered.
 //
 // Prints "ready" once the compositor has taken the selection, then serves requests until
 // another client takes it and exits 0. SIGTERM and SIGINT end it at once, also with status 0.
@@ -27,6 +29,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdbool.h>
 #include <stdio.h>
@@ -49,6 +52,7 @@ static bool hang;
 static bool as_handed;
 static bool retake;
 static bool cancelled;
+static unsigned long extra_types;
 static struct wl_seat *seat;
 static struct zwlr_data_control_manager_v1 *manager;
 static struct wl_display *display;
@@ -144,10 +148,34 @@ static void on_cancelled(void *data, struct zwlr_data_control_source_v1 *source)
 
 static const struct zwlr_data_control_source_v1_listener source_listener = {on_send, on_cancelled};
 
+// Sends everything asked so far, waiting while the compositor's side of the socket is full.
+static void flush_all(void)
+{
+    while (wl_display_flush(display) < 0) {
+        if (errno != EAGAIN)
+            die("the compositor went away");
+        struct pollfd writable = {wl_display_get_fd(display), POLLOUT, 0};
+        poll(&writable, 1, -1);
+    }
+}
+
+static void offer_extra_types(struct zwlr_data_control_source_v1 *source)
+{
+    char mime_type[64];
+    for (unsigned long i = 1; i <= extra_types; ++i) {
+        snprintf(mime_type, sizeof mime_type, "application/x-extra-type-%lu", i);
+        zwlr_data_control_source_v1_offer(source, mime_type);
+        // Sent in small batches: a request that finds the connection's buffer full is fatal.
+        if (i % 64 == 0)
+            flush_all();
+    }
+}
+
 static void take_selection(void)
 {
     struct zwlr_data_control_source_v1 *source = zwlr_data_control_manager_v1_create_data_source(manager);
     zwlr_data_control_source_v1_add_listener(source, &source_listener, NULL);
+    offer_extra_types(source);
     for (int i = 0; i < content_count; ++i)
         zwlr_data_control_source_v1_offer(source, contents[i].mime_type);
     cancelled = false;
@@ -299,9 +327,11 @@ int main(int argc, char **argv)
             as_handed = true;
         } else if (strcmp(option, "--retake") == 0) {
             retake = true;
+        } else if (strcmp(option, "--extra-types") == 0 && has_value) {
+            extra_types = strtoul(argv[++i], NULL, 10);
         } else {
             die("usage: data-control-owner [--text FILE | --fill BYTES] [--html FILE] [--type MIME FILE]... "
-                "[--secret] [--hang] [--primary] [--as-handed] [--retake]");
+                "[--secret] [--hang] [--primary] [--as-handed] [--retake] [--extra-types N]");
         }
     }
     if (secret)
@@ -326,6 +356,7 @@ int main(int argc, char **argv)
     if (primary) {
         struct zwlr_data_control_source_v1 *source = zwlr_data_control_manager_v1_create_data_source(manager);
         zwlr_data_control_source_v1_add_listener(source, &source_listener, NULL);
+        offer_extra_types(source);
         for (int i = 0; i < content_count; ++i)
             zwlr_data_control_source_v1_offer(source, contents[i].mime_type);
         zwlr_data_control_device_v1_set_primary_selection(device, source);

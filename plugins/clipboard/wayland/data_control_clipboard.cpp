@@ -52,7 +52,7 @@ const zwlr_data_control_device_v1_listener DataControlClipboard::s_deviceListene
 
 const zwlr_data_control_offer_v1_listener DataControlClipboard::s_offerListener = {
     .offer = [](void *data, zwlr_data_control_offer_v1 *, const char *mimeType) {
-        static_cast<Offer *>(data)->mimeTypes.append(QByteArray(mimeType));
+        static_cast<Offer *>(data)->types.add(QByteArrayView(mimeType));
     },
 };
 
@@ -196,6 +196,8 @@ void DataControlClipboard::onDataOffer(zwlr_data_control_offer_v1 *proxy)
     auto *offer = new Offer{this, proxy, {}};
     zwlr_data_control_offer_v1_add_listener(proxy, &s_offerListener, offer);
     m_announced.insert(proxy, offer);
+    // Its types follow at once, as many as the copying program offers.
+    m_connection->checkHeard();
 }
 
 void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
@@ -203,8 +205,10 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
     auto ownership = std::make_shared<Ownership>();
     ownership->id = ++m_lastId;
     ownership->offer.reset(proxy ? m_announced.take(proxy) : nullptr);
-    if (ownership->offer)
-        ownership->mimeTypes = ownership->offer->mimeTypes;
+    if (ownership->offer) {
+        ownership->mimeTypes = ownership->offer->types.kept();
+        logDroppedTypes(ownership->offer->types);
+    }
     // The protocol ends the previous offer here; what was asked of it is still sent.
     if (m_current)
         m_current->offer.reset();
@@ -226,6 +230,15 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
     if (m_source)
         claimCurrent();
     reportCurrent();
+}
+
+void DataControlClipboard::logDroppedTypes(const OfferedTypes &types)
+{
+    if (types.dropped() > 0)
+        qCInfo(lcPlatform).noquote() << QStringLiteral("the copy offers %1 types; kept the first %2 and the ones read, dropped the other %3")
+                                            .arg(types.offered())
+                                            .arg(OfferedTypes::kMostKept)
+                                            .arg(types.dropped());
 }
 
 void DataControlClipboard::giveUpReadsBefore(const Ownership &newer)

@@ -5,6 +5,7 @@
 #include "clipboard/rich_clipboard.h"
 #include "clipboard_listeners.h"
 #include "foreign_toplevels.h"
+#include "offered_types.h"
 #include "pipe_transfer.h"
 
 #include <QByteArray>
@@ -80,7 +81,7 @@ private:
     {
         DataControlClipboard *clipboard;
         zwlr_data_control_offer_v1 *proxy;
-        QList<QByteArray> mimeTypes;
+        OfferedTypes types;
         ~Offer();
     };
     struct Source
@@ -121,6 +122,8 @@ private:
 
     void onDataOffer(zwlr_data_control_offer_v1 *offer);
     void onSelection(zwlr_data_control_offer_v1 *offer);
+    // Says what a copy's bound on types left out, once per copy.
+    static void logDroppedTypes(const OfferedTypes &types);
     // Gives up the reads a newer ownership makes pointless: those of other types on offer, and
     // all but the few latest ownerships'.
     void giveUpReadsBefore(const Ownership &newer);

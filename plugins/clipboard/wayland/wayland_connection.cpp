@@ -50,6 +50,8 @@ WaylandConnection::WaylandConnection(wl_display *display)
 
 WaylandConnection::~WaylandConnection()
 {
+    if (m_heardCheck)
+        wl_callback_destroy(m_heardCheck);
     if (m_dataControl)
         zwlr_data_control_manager_v1_destroy(m_dataControl);
     if (m_foreignToplevels)
@@ -125,6 +127,22 @@ void WaylandConnection::flush()
     } else {
         lose();
     }
+}
+
+void WaylandConnection::checkHeard()
+{
+    if (m_broken)
+        return;
+    static const wl_callback_listener answered{[](void *data, wl_callback *callback, uint32_t) {
+        wl_callback_destroy(callback);
+        static_cast<WaylandConnection *>(data)->m_heardCheck = nullptr;
+    }};
+    // A check still pending is replaced: the newer one is what the compositor must answer.
+    if (m_heardCheck)
+        wl_callback_destroy(m_heardCheck);
+    m_heardCheck = wl_display_sync(m_display);
+    wl_callback_add_listener(m_heardCheck, &answered, this);
+    flush();
 }
 
 void WaylandConnection::lose()

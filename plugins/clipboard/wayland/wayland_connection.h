@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+struct wl_callback;
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
@@ -43,6 +44,10 @@ public:
 
     // Sends what was asked so far at once rather than when the loop next sleeps.
     void flush();
+    // Sends the compositor a request to answer. A compositor that found our side of the socket
+    // full has stopped sending to us without a word; it ends the connection on our next request,
+    // and the loss is noticed. For after an event that a burst follows.
+    void checkHeard();
 
     std::function<void()> onLost;
 
@@ -63,6 +68,7 @@ private:
     zwlr_foreign_toplevel_manager_v1 *m_foreignToplevels = nullptr;
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
+    wl_callback *m_heardCheck = nullptr;
     bool m_broken = false;
 };
 
