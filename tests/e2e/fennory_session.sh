@@ -379,6 +379,17 @@ case $scenario in
     wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
     wait "$fennory" || fail "Fennory exited with status $?"
     ;;
+  many_types)
+    # A copy offering ten thousand types, its text and HTML after all of them: the compositor
+    # sends them all at once, far more than a socket holds. Every type reaches Fennory, which
+    # says what it dropped, and the clipboard is still followed: the next double copy is cleaned.
+    setting show_main_window=false
+    start_fennory
+    copy_with_owner "$bin/data-control-owner" ' wide ' '<b>wide</b>' --extra-types 10000
+    wait_until 20 grep -qF 'the copy offers 10004 types; kept the first 1000 and the ones read, dropped the other 9000' "$log" \
+      || fail "the types of the copy did not all arrive"
+    copy_twice_and_expect "$log" ' after ' 'after'
+    ;;
   retaking_program)
     # Another program puts the clipboard back, as plain text alone, after every change. A double
     # copy of text that needs no trimming: one count, and the rewrites end after one round.

@@ -23,6 +23,7 @@
 // Prints "ready" once the compositor has taken the selection, then serves requests until
 // another client takes it and exits 0. SIGTERM and SIGINT end it at once, also with status 0.
 
+#include "socket_relay_c.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
@@ -294,6 +295,41 @@ static void on_signal(int signal)
     _exit(0);
 }
 
+// Connects and takes the selection; false when the compositor ended the connection meanwhile.
+static bool take_clipboard(bool primary)
+{
+    // Through a relay that takes in at once what the compositor sends, as Fennory reads it.
+    const int fd = socket_relay_connect_for_process();
+    display = fd >= 0 ? wl_display_connect_to_fd(fd) : NULL;
+    if (!display)
+        die("no Wayland display");
+    manager = NULL;
+    seat = NULL;
+    struct wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registry_listener, NULL);
+    wl_display_roundtrip(display);
+    if (!manager || !seat)
+        die("the compositor offers no data-control");
+
+    device = zwlr_data_control_manager_v1_get_data_device(manager, seat);
+    if (retake)
+        zwlr_data_control_device_v1_add_listener(device, &device_listener, NULL);
+    if (primary) {
+        struct zwlr_data_control_source_v1 *source = zwlr_data_control_manager_v1_create_data_source(manager);
+        zwlr_data_control_source_v1_add_listener(source, &source_listener, NULL);
+        offer_extra_types(source);
+        for (int i = 0; i < content_count; ++i)
+            zwlr_data_control_source_v1_offer(source, contents[i].mime_type);
+        zwlr_data_control_device_v1_set_primary_selection(device, source);
+    } else {
+        take_selection();
+    }
+    if (wl_display_roundtrip(display) >= 0)
+        return true;
+    wl_display_disconnect(display);
+    return false;
+}
+
 int main(int argc, char **argv)
 {
     bool primary = false;
@@ -341,29 +377,12 @@ int main(int argc, char **argv)
     signal(SIGINT, on_signal);
     signal(SIGPIPE, SIG_IGN);
 
-    display = wl_display_connect(NULL);
-    if (!display)
-        die("no Wayland display");
-    struct wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, NULL);
-    wl_display_roundtrip(display);
-    if (!manager || !seat)
-        die("the compositor offers no data-control");
-
-    device = zwlr_data_control_manager_v1_get_data_device(manager, seat);
-    if (retake)
-        zwlr_data_control_device_v1_add_listener(device, &device_listener, NULL);
-    if (primary) {
-        struct zwlr_data_control_source_v1 *source = zwlr_data_control_manager_v1_create_data_source(manager);
-        zwlr_data_control_source_v1_add_listener(source, &source_listener, NULL);
-        offer_extra_types(source);
-        for (int i = 0; i < content_count; ++i)
-            zwlr_data_control_source_v1_offer(source, contents[i].mime_type);
-        zwlr_data_control_device_v1_set_primary_selection(device, source);
-    } else {
-        take_selection();
-    }
-    if (wl_display_roundtrip(display) < 0)
+    // A long list of types comes back to our own device at once, and the compositor gives up on
+    // a connection that falls behind reading it: the copy is then made again on a new one.
+    bool taken = false;
+    for (int attempt = 0; attempt < 5 && !taken; ++attempt)
+        taken = take_clipboard(primary);
+    if (!taken)
         die("the compositor went away");
     printf("ready\n");
     fflush(stdout);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "wayland_connection.h"
 
+#include "socket_relay.h"
+
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
@@ -22,10 +24,14 @@ std::unique_ptr<WaylandConnection> WaylandConnection::open()
 {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return nullptr;
-    wl_display *display = wl_display_connect(nullptr);
+    std::unique_ptr<SocketRelay> relay = SocketRelay::connect();
+    if (!relay)
+        return nullptr;
+    // Taken over by libwayland, which closes it also when it fails.
+    wl_display *display = wl_display_connect_to_fd(relay->takeClientEnd());
     if (!display)
         return nullptr;
-    std::unique_ptr<WaylandConnection> connection(new WaylandConnection(display));
+    std::unique_ptr<WaylandConnection> connection(new WaylandConnection(display, std::move(relay)));
     if (!connection->bindGlobals())
         return nullptr;
     connection->watchSocket();
@@ -43,8 +49,9 @@ bool WaylandConnection::compositorOffersDataControl()
     return connection->bindGlobals();
 }
 
-WaylandConnection::WaylandConnection(wl_display *display)
-    : m_display(display)
+WaylandConnection::WaylandConnection(wl_display *display, std::unique_ptr<SocketRelay> relay)
+    : m_relay(std::move(relay))
+    , m_display(display)
 {
 }
 

@@ -17,9 +17,12 @@ class QSocketNotifier;
 
 namespace fennory {
 
+class SocketRelay;
+
 // Our own connection to the Wayland compositor, read on the Qt event loop whatever platform
 // plugin Qt itself runs on: a socket notifier wakes it when the compositor sent something, and
-// what we asked for is flushed before the loop sleeps. Nothing is polled. A compositor that
+// what we asked for is flushed before the loop sleeps. Nothing is polled. The compositor's
+// socket is drained by a relay of our own, so that a burst is never lost to a busy loop. A compositor that
 // goes away is noticed once (onLost, on a later turn of the loop); the connection then stays
 // silent until it is deleted.
 class WaylandConnection : public QObject
@@ -52,7 +55,7 @@ public:
     std::function<void()> onLost;
 
 private:
-    explicit WaylandConnection(wl_display *display);
+    explicit WaylandConnection(wl_display *display, std::unique_ptr<SocketRelay> relay = nullptr);
     bool bindGlobals();
     void watchSocket();
     void readEvents();
@@ -61,6 +64,7 @@ private:
     static void onGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version);
     static void onGlobalRemoved(void *data, wl_registry *registry, uint32_t name);
 
+    std::unique_ptr<SocketRelay> m_relay; // outlives the display, which is libwayland's end of it
     wl_display *m_display;
     wl_registry *m_registry = nullptr;
     wl_seat *m_seat = nullptr;
