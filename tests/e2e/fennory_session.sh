@@ -390,6 +390,19 @@ case $scenario in
       || fail "the types of the copy did not all arrive"
     copy_twice_and_expect "$log" ' after ' 'after'
     ;;
+  many_types_while_stopped)
+    # The same copy sent while Fennory is stopped: its side of the socket fills, and the
+    # compositor stops sending to it without a word. Once it runs again the loss is noticed and
+    # said, the connection is made again, and the next double copy is cleaned.
+    setting show_main_window=false
+    start_fennory
+    kill -STOP "$fennory"
+    copy_with_owner "$bin/data-control-owner" ' wide ' '<b>wide</b>' --extra-types 10000
+    kill -CONT "$fennory"
+    wait_until 10 grep -qF 'lost the Wayland compositor' "$log" || fail "the compositor's silence was not noticed"
+    wait_until 10 grep -qF 'reconnected to the Wayland compositor' "$log" || fail "no new connection was made"
+    copy_twice_and_expect "$log" ' after ' 'after'
+    ;;
   retaking_program)
     # Another program puts the clipboard back, as plain text alone, after every change. A double
     # copy of text that needs no trimming: one count, and the rewrites end after one round.

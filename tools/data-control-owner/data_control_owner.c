@@ -380,7 +380,7 @@ int main(int argc, char **argv)
     // A long list of types comes back to our own device at once, and the compositor gives up on
     // a connection that falls behind reading it: the copy is then made again on a new one.
     bool taken = false;
-    for (int attempt = 0; attempt < 5 && !taken; ++attempt)
+    for (int attempt = 0; attempt < 20 && !taken; ++attempt)
         taken = take_clipboard(primary);
     if (!taken)
         die("the compositor went away");

@@ -112,7 +112,9 @@ void DataControlClipboard::attach(std::unique_ptr<WaylandConnection> connection)
     // found. sway sends a selection even for an empty clipboard; KWin sends none then.
     static const wl_callback_listener bindingSettled{[](void *data, wl_callback *callback, uint32_t) {
         wl_callback_destroy(callback);
-        static_cast<DataControlClipboard *>(data)->m_bindingSync = nullptr;
+        auto *clipboard = static_cast<DataControlClipboard *>(data);
+        clipboard->m_bindingSync = nullptr;
+        clipboard->reportFoundIfMissed();
     }};
     m_bindingSync = wl_display_sync(m_connection->display());
     wl_callback_add_listener(m_bindingSync, &bindingSettled, this);
@@ -149,6 +151,8 @@ void DataControlClipboard::detach()
 void DataControlClipboard::onConnectionLost()
 {
     qCWarning(lcPlatform) << "lost the Wayland compositor; the clipboard is followed again once it is back";
+    // An offer announced and never named: the compositor gave up on us in the middle of a copy.
+    m_lostDuringAnnouncement = m_lostDuringAnnouncement || !m_announced.isEmpty();
     detach();
     m_reconnect.setInterval(m_limits.reconnectFirst);
     m_reconnect.start();
@@ -288,10 +292,29 @@ void DataControlClipboard::claimCurrent()
     m_source->confirmation->settle(true);
 }
 
+static bool sameTypes(QList<QByteArray> one, QList<QByteArray> other)
+{
+    // Sorted: a program may list its types in another order each time.
+    std::sort(one.begin(), one.end());
+    std::sort(other.begin(), other.end());
+    return one == other;
+}
+
+void DataControlClipboard::reportFoundIfMissed()
+{
+    if (!std::exchange(m_lostDuringAnnouncement, false) || !m_current || !m_current->offer)
+        return;
+    // Other types than the last copy reported: a copy made while we were away, never seen. The
+    // same types may be that copy again, which must not count twice: it is left unreported.
+    if (!sameTypes(m_current->mimeTypes, m_lastReportedTypes))
+        reportCurrent();
+}
+
 void DataControlClipboard::reportCurrent()
 {
     if (m_bindingSync || !m_started)
         return;
+    m_lastReportedTypes = m_current->mimeTypes;
     const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin,
                                  m_current->origin == ClipboardOrigin::Foreign ? m_current->application : QString()};
     m_listeners.report(change);

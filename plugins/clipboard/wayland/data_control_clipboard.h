@@ -117,6 +117,9 @@ private:
     // The current selection is our own source's.
     void claimCurrent();
     void reportCurrent();
+    // Once a new connection has found the clipboard: reports it when the old connection was lost
+    // in the middle of a copy and what is found is not the copy last reported.
+    void reportFoundIfMissed();
     void onConnectionLost();
     void reconnect();
 
@@ -154,6 +157,8 @@ private:
     wl_callback *m_writeSync = nullptr;
     bool m_currentAwaitsWriteSync = false; // m_current came while m_writeSync was pending
     quint64 m_lastId = 0;
+    QList<QByteArray> m_lastReportedTypes;
+    bool m_lostDuringAnnouncement = false;
     QTimer m_reconnect;
 };
 
