@@ -245,6 +245,14 @@ void DataControlClipboard::logDroppedTypes(const OfferedTypes &types)
                                             .arg(types.dropped());
 }
 
+static bool sameTypes(QList<QByteArray> one, QList<QByteArray> other)
+{
+    // Sorted: a program may list its types in another order each time.
+    std::sort(one.begin(), one.end());
+    std::sort(other.begin(), other.end());
+    return one == other;
+}
+
 void DataControlClipboard::giveUpReadsBefore(const Ownership &newer)
 {
     // An empty clipboard decides nothing: GTK and KWin announce each copy as an empty selection
@@ -253,15 +261,10 @@ void DataControlClipboard::giveUpReadsBefore(const Ownership &newer)
     if (!newer.offer)
         return;
     // The newer ownership may be the same program copying the same again; other types make it
-    // another copy, and the older read pointless. Sorted: a program may list its types in
-    // another order each time.
-    QList<QByteArray> newerTypes = newer.mimeTypes;
-    std::sort(newerTypes.begin(), newerTypes.end());
+    // another copy, and the older read pointless.
     QList<quint64> kept;
     for (auto read = m_reads.crbegin(); read != m_reads.crend(); ++read) {
-        QList<QByteArray> types = read->mimeTypes;
-        std::sort(types.begin(), types.end());
-        const bool sameCopyAgain = types == newerTypes;
+        const bool sameCopyAgain = sameTypes(read->mimeTypes, newer.mimeTypes);
         if (sameCopyAgain && (kept.contains(read->ownership) || kept.size() < kOlderOwnershipsRead)) {
             if (!kept.contains(read->ownership))
                 kept.append(read->ownership);
@@ -290,14 +293,6 @@ void DataControlClipboard::claimCurrent()
     m_current->origin = ClipboardOrigin::Ours;
     m_current->ourText = m_source->text;
     m_source->confirmation->settle(true);
-}
-
-static bool sameTypes(QList<QByteArray> one, QList<QByteArray> other)
-{
-    // Sorted: a program may list its types in another order each time.
-    std::sort(one.begin(), one.end());
-    std::sort(other.begin(), other.end());
-    return one == other;
 }
 
 void DataControlClipboard::reportFoundIfMissed()

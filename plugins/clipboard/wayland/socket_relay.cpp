@@ -3,6 +3,7 @@
 #include "socket_relay_c.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +18,12 @@
 namespace fennory {
 
 static constexpr size_t kReadAtOnce = 64 * 1024;
+// libwayland-server writes its buffer of 4 KiB whole when it fills: as much at once means a burst
+// is under way. The compositor writes it at up to 180 KB/ms, and gives up on us once about
+// 180 KB wait in the socket, so the thread then keeps reading without sleeping for a moment: a
+// thread that sleeps between pieces may be woken a millisecond late on a busy machine.
+static constexpr size_t kBurstSign = 4096;
+static constexpr std::chrono::milliseconds kKeptAwake{2};
 // libwayland sends at most 28 descriptors with one write; more would be a broken stream.
 static constexpr int kMostFds = 64;
 
@@ -99,6 +106,8 @@ void SocketRelay::run()
 {
     Direction events{m_compositor, m_relayEnd, {}};
     Direction requests{m_relayEnd, m_compositor, {}};
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point awakeUntil;
     // Ends when libwayland has closed its end, or once what the compositor said before it went
     // has been handed on.
     while (!requests.fromEnded && !(events.fromEnded && events.held.empty())) {
@@ -110,7 +119,8 @@ void SocketRelay::run()
         pollfd ready[3] = {{compositorEvents ? m_compositor : -1, compositorEvents, 0},
                            {m_relayEnd, short(POLLIN | (events.held.empty() ? 0 : POLLOUT)), 0},
                            {m_stop, POLLIN, 0}};
-        if (::poll(ready, 3, -1) < 0) {
+        const size_t requestsBefore = requests.heldBytes;
+        if (::poll(ready, 3, Clock::now() < awakeUntil ? 0 : -1) < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -119,8 +129,14 @@ void SocketRelay::run()
             break;
         if ((ready[0].revents & POLLOUT) && !send(requests))
             events.fromEnded = true;
+        // A request may be answered with a burst: a new device is told the clipboard's types.
+        if (requests.held.empty() && requestsBefore > 0)
+            awakeUntil = Clock::now() + kKeptAwake;
+        const size_t heldBefore = events.heldBytes;
         if ((ready[0].revents & (POLLIN | POLLHUP | POLLERR)) && !receive(events))
             events.fromEnded = true;
+        if (events.heldBytes >= heldBefore + kBurstSign)
+            awakeUntil = Clock::now() + kKeptAwake;
         if ((ready[1].revents & POLLOUT) && !send(events))
             break;
         if ((ready[1].revents & (POLLIN | POLLHUP | POLLERR)) && !receive(requests))
