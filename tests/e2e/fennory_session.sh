@@ -393,15 +393,37 @@ case $scenario in
   many_types_while_stopped)
     # The same copy sent while Fennory is stopped: its side of the socket fills, and the
     # compositor stops sending to it without a word. Once it runs again the loss is noticed and
-    # said, the connection is made again, and the next double copy is cleaned.
+    # said, the connection is made again, the copy it missed is examined, and the next double
+    # copy is cleaned.
     setting show_main_window=false
     start_fennory
+    before=$(examined "$log")
     kill -STOP "$fennory"
     copy_with_owner "$bin/data-control-owner" ' wide ' '<b>wide</b>' --extra-types 10000
     kill -CONT "$fennory"
     wait_until 10 grep -qF 'lost the Wayland compositor' "$log" || fail "the compositor's silence was not noticed"
     wait_until 10 grep -qF 'reconnected to the Wayland compositor' "$log" || fail "no new connection was made"
+    wait_until 10 examined_more_than "$log" "$before" || fail "the copy missed was not examined"
     copy_twice_and_expect "$log" ' after ' 'after'
+    ;;
+  primary_types_while_stopped)
+    # A copy is examined; then, while Fennory is stopped, the mouse selection takes ten thousand
+    # types, and the compositor gives up on the connection in the middle of them. The clipboard
+    # the new connection finds is that copy still: it is not counted a second time.
+    setting show_main_window=false
+    start_fennory
+    before=$(examined "$log")
+    copy ' once ' '<b>once</b>'
+    wait_until 20 examined_more_than "$log" "$before" || fail "the copy was not examined"
+    kill -STOP "$fennory"
+    printf 'selected' >"$work/selected.txt"
+    setsid "$bin/data-control-owner" --primary --text "$work/selected.txt" --extra-types 10000 >"$work/primary.out" 2>&1 &
+    track pids $!
+    wait_until 10 grep -q ready "$work/primary.out" || fail "the mouse selection was not taken: $(cat "$work/primary.out")"
+    kill -CONT "$fennory"
+    wait_until 10 grep -qF 'reconnected to the Wayland compositor' "$log" || fail "no new connection was made"
+    left_alone "the copy found again was counted twice"
+    [ "$(examined "$log")" -eq $((before + 1)) ] || fail "the copy found again was examined again"
     ;;
   retaking_program)
     # Another program puts the clipboard back, as plain text alone, after every change. A double
