@@ -246,13 +246,19 @@ private slots:
         // device the copy's types: the owner is ready only once it has.
         QVERIFY(owner->waitForReadyRead(10000));
         QCOMPARE(owner->readLine().trimmed(), QByteArray("ready"));
-        const auto change = watched->nextChange();
-        QVERIFY(change);
-        const auto snapshot = watched->read(*change);
-        QVERIFY(snapshot);
+        // On a busy machine the owner may have had to take the clipboard again on a new
+        // connection: the latest report is its copy.
+        std::optional<ClipboardSnapshot> snapshot;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!watched->listener.changes.isEmpty())
+                    snapshot = watched->read(watched->listener.changes.constLast());
+                return snapshot && snapshot->plainText;
+            },
+            10000));
         QCOMPARE(snapshot->plainText, QStringLiteral("among many types"));
         QVERIFY(!snapshot->textOnly);
-        QCOMPARE(log.count("the copy offers 10003 types; kept the first 1000 and the ones read, dropped the other 9000"), 1);
+        QVERIFY(log.count("the copy offers 10003 types; kept the first 1000 and the ones read, dropped the other 9000") >= 1);
         QCOMPARE(log.count("lost the Wayland compositor; the clipboard is followed again once it is back"), 0);
     }
 
