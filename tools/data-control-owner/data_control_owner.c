@@ -20,6 +20,9 @@
 // application/x-extra-type-1 to -N, as a program with a long list of formats does; a request for
 // one of them is closed unanswered.
 //
+// Reads the compositor through Fennory's socket relay; should the compositor still give up on
+// the connection while the selection is taken (a long list of types comes back to our own
+// device at once), it is made again, up to 20 times.
 // Prints "ready" once the compositor has taken the selection, then serves requests until
 // another client takes it and exits 0. SIGTERM and SIGINT end it at once, also with status 0.
 
