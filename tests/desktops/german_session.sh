@@ -33,7 +33,7 @@ menu_open() { menu_entries | grep -qx 'Fennory beenden'; }
 right_click() { point_and_click 10 15 3; wait_until 5 menu_open; }
 try_times 5 right_click || fail "no German menu in waybar: [$(menu_entries | tr '\n' '|')]"
 labels=$(menu_entries | tr '\n' '|')
-[ "$labels" = 'Anzeigen|Ausblenden|Zwischenablage jetzt bereinigen|Bereinigung anhalten|Fennory beenden|' ] \
+[ "$labels" = 'Anzeigen|Ausblenden|Zwischenablage jetzt bereinigen|Formatierung wiederherstellen|Bereinigung anhalten|Fennory beenden|' ] \
   || fail "waybar's menu holds [$labels]"
 grim "$shots/german-waybar-menu.png" || fail "could not photograph the screen"
 # Away from the menu: a click on the empty part of the screen closes it.

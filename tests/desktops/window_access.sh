@@ -43,7 +43,7 @@ case $scenario in
     tab_selected About || fail "the About tab is not marked selected: [$(tab_states About)]"
     tab_selected Settings && fail "the Settings tab is marked selected on the About page"
     has_object 'page tab' Settings || fail "no Settings tab"
-    about='Fennory is a lightweight app that removes any formatting or special characters from your copied text by hitting the copy-shortcut Ctrl + C twice (or what you set it to).'
+    about='Fennory is a lightweight app that removes any formatting or special characters from your copied text by hitting the copy-shortcut Ctrl + C twice (or what you set it too).'
     has_object label "$about" || fail "the About paragraph is not one sentence: $(tree | grep -i lightweight)"
     has_object image 'Fennory logo' || fail "the logo is not named: $(tree | grep image)"
     unnamed=$(tree | awk -F '\t' '$4 ~ /showing/ && $2 == "" && $1 == "image"')

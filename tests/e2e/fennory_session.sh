@@ -597,6 +597,52 @@ case $scenario in
     wait_until 5 bash -c "! kill -0 $fennory 2>/dev/null" || fail "Fennory did not quit on SIGTERM"
     wait "$fennory" || fail "Fennory exited with status $?"
     ;;
+  many_types)
+    # A copy offering ten thousand types, its text and HTML after all of them: the compositor
+    # sends them all at once, far more than a socket holds. Every type reaches Fennory, which
+    # says what it dropped, and the clipboard is still followed: the next double copy is cleaned.
+    setting show_main_window=false
+    start_fennory
+    copy_with_owner "$bin/data-control-owner" ' wide ' '<b>wide</b>' --extra-types 10000
+    wait_until 20 grep -qF 'the copy offers 10004 types; kept the first 1000 and the ones read, dropped the other 9000' "$log" \
+      || fail "the types of the copy did not all arrive"
+    copy_twice_and_expect "$log" ' after ' 'after'
+    ;;
+  many_types_while_stopped)
+    # The same copy sent while Fennory is stopped: its side of the socket fills, and the
+    # compositor stops sending to it without a word. Once it runs again the loss is noticed and
+    # said, the connection is made again, the copy it missed is examined, and the next double
+    # copy is cleaned.
+    setting show_main_window=false
+    start_fennory
+    before=$(examined "$log")
+    kill -STOP "$fennory"
+    copy_with_owner "$bin/data-control-owner" ' wide ' '<b>wide</b>' --extra-types 10000
+    kill -CONT "$fennory"
+    wait_until 10 grep -qF 'lost the Wayland compositor' "$log" || fail "the compositor's silence was not noticed"
+    wait_until 10 grep -qF 'reconnected to the Wayland compositor' "$log" || fail "no new connection was made"
+    wait_until 10 examined_more_than "$log" "$before" || fail "the copy missed was not examined"
+    copy_twice_and_expect "$log" ' after ' 'after'
+    ;;
+  primary_types_while_stopped)
+    # A copy is examined; then, while Fennory is stopped, the mouse selection takes ten thousand
+    # types, and the compositor gives up on the connection in the middle of them. The clipboard
+    # the new connection finds is that copy still: it is not counted a second time.
+    setting show_main_window=false
+    start_fennory
+    before=$(examined "$log")
+    copy ' once ' '<b>once</b>'
+    wait_until 20 examined_more_than "$log" "$before" || fail "the copy was not examined"
+    kill -STOP "$fennory"
+    printf 'selected' >"$work/selected.txt"
+    setsid "$bin/data-control-owner" --primary --text "$work/selected.txt" --extra-types 10000 >"$work/primary.out" 2>&1 &
+    track pids $!
+    wait_until 10 grep -q ready "$work/primary.out" || fail "the mouse selection was not taken: $(cat "$work/primary.out")"
+    kill -CONT "$fennory"
+    wait_until 10 grep -qF 'reconnected to the Wayland compositor' "$log" || fail "no new connection was made"
+    left_alone "the copy found again was counted twice"
+    [ "$(examined "$log")" -eq $((before + 1)) ] || fail "the copy found again was examined again"
+    ;;
   retaking_program)
     # Another program puts the clipboard back, as plain text alone, after every change. A double
     # copy of text that needs no trimming: one count, and the rewrites end after one round.

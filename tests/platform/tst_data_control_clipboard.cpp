@@ -231,6 +231,37 @@ private slots:
         QVERIFY(!hangingResult);
     }
 
+    // Another program copies with ten thousand types while the loop is busy: the compositor sends
+    // them all at once, far more than a socket holds, and they wait for the loop without costing
+    // the connection. Of the types, the first thousand are kept and the text, offered after all
+    // of them, is read.
+    void manyTypesWhileTheLoopIsBusy()
+    {
+        LogCapture log;
+        auto watched = watch();
+        QVERIFY(watched);
+        OtherPrograms others;
+        QProcess *owner = others.startOwner({"--extra-types", "10000", "--text", others.file("among many types")});
+        // Waiting on the process alone leaves the loop still until the compositor has sent every
+        // device the copy's types: the owner is ready only once it has.
+        QVERIFY(owner->waitForReadyRead(10000));
+        QCOMPARE(owner->readLine().trimmed(), QByteArray("ready"));
+        // On a busy machine the owner may have had to take the clipboard again on a new
+        // connection: the latest report is its copy.
+        std::optional<ClipboardSnapshot> snapshot;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!watched->listener.changes.isEmpty())
+                    snapshot = watched->read(watched->listener.changes.constLast());
+                return snapshot && snapshot->plainText;
+            },
+            10000));
+        QCOMPARE(snapshot->plainText, QStringLiteral("among many types"));
+        QVERIFY(!snapshot->textOnly);
+        QVERIFY(log.count("the copy offers 10003 types; kept the first 1000 and the ones read, dropped the other 9000") >= 1);
+        QCOMPARE(log.count("lost the Wayland compositor; the clipboard is followed again once it is back"), 0);
+    }
+
     void ownerThatNeverWritesRunsOutOfTime()
     {
         DataControlClipboard::Limits limits;

@@ -44,7 +44,7 @@ copy_with_owner() {
   local out=$work/owner.$RANDOM
   setsid "$1" --text "$work/copy.txt" --html "$work/copy.html" "${@:4}" >"$out" 2>&1 &
   track pids $!
-  wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard"
+  wait_until 10 grep -q ready "$out" || fail "clipboard-owner did not take the clipboard: $(cat "$out")"
 }
 
 # examined LOG: how many copies Fennory has examined so far, by its log.

@@ -4,7 +4,7 @@
 // copied something, with no window and no focus.
 //
 //   data-control-owner [--text FILE | --fill BYTES] [--html FILE] [--type MIME FILE]...
-//                      [--secret] [--hang] [--primary] [--as-handed] [--retake]
+//                      [--secret] [--hang] [--primary] [--as-handed] [--retake] [--extra-types N]
 //
 // --text offers text/plain;charset=utf-8, text/plain and UTF8_STRING; --fill makes that text
 // BYTES long without a file: byte i is '\n' when i % 64 == 63, else 'a' + i % 26. --html offers
@@ -16,17 +16,24 @@
 // --retake plays a program that puts the clipboard back after every change, as some clipboard
 // keepers do: whenever another client takes the clipboard with text, it reads that text and
 // takes the clipboard again with it as plain text alone, printing "retook" each time; it runs
-// until it is ended.
+// until it is ended. --extra-types offers N more types before the others,
+// application/x-extra-type-1 to -N, as a program with a long list of formats does; a request for
+// one of them is closed unanswered.
 //
+// Reads the compositor through Fennory's socket relay; should the compositor still give up on
+// the connection while the selection is taken (a long list of types comes back to our own
+// device at once), it is made again, up to 20 times.
 // Prints "ready" once the compositor has taken the selection, then serves requests until
 // another client takes it and exits 0. SIGTERM and SIGINT end it at once, also with status 0.
 
+#include "socket_relay_c.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdbool.h>
 #include <stdio.h>
@@ -49,6 +56,7 @@ static bool hang;
 static bool as_handed;
 static bool retake;
 static bool cancelled;
+static unsigned long extra_types;
 static struct wl_seat *seat;
 static struct zwlr_data_control_manager_v1 *manager;
 static struct wl_display *display;
@@ -144,10 +152,34 @@ static void on_cancelled(void *data, struct zwlr_data_control_source_v1 *source)
 
 static const struct zwlr_data_control_source_v1_listener source_listener = {on_send, on_cancelled};
 
+// Sends everything asked so far, waiting while the compositor's side of the socket is full.
+static void flush_all(void)
+{
+    while (wl_display_flush(display) < 0) {
+        if (errno != EAGAIN)
+            die("the compositor went away");
+        struct pollfd writable = {wl_display_get_fd(display), POLLOUT, 0};
+        poll(&writable, 1, -1);
+    }
+}
+
+static void offer_extra_types(struct zwlr_data_control_source_v1 *source)
+{
+    char mime_type[64];
+    for (unsigned long i = 1; i <= extra_types; ++i) {
+        snprintf(mime_type, sizeof mime_type, "application/x-extra-type-%lu", i);
+        zwlr_data_control_source_v1_offer(source, mime_type);
+        // Sent in small batches: a request that finds the connection's buffer full is fatal.
+        if (i % 64 == 0)
+            flush_all();
+    }
+}
+
 static void take_selection(void)
 {
     struct zwlr_data_control_source_v1 *source = zwlr_data_control_manager_v1_create_data_source(manager);
     zwlr_data_control_source_v1_add_listener(source, &source_listener, NULL);
+    offer_extra_types(source);
     for (int i = 0; i < content_count; ++i)
         zwlr_data_control_source_v1_offer(source, contents[i].mime_type);
     cancelled = false;
@@ -266,6 +298,41 @@ static void on_signal(int signal)
     _exit(0);
 }
 
+// Connects and takes the selection; false when the compositor ended the connection meanwhile.
+static bool take_clipboard(bool primary)
+{
+    // Through a relay that takes in at once what the compositor sends, as Fennory reads it.
+    const int fd = socket_relay_connect_for_process();
+    display = fd >= 0 ? wl_display_connect_to_fd(fd) : NULL;
+    if (!display)
+        die("no Wayland display");
+    manager = NULL;
+    seat = NULL;
+    struct wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registry_listener, NULL);
+    wl_display_roundtrip(display);
+    if (!manager || !seat)
+        die("the compositor offers no data-control");
+
+    device = zwlr_data_control_manager_v1_get_data_device(manager, seat);
+    if (retake)
+        zwlr_data_control_device_v1_add_listener(device, &device_listener, NULL);
+    if (primary) {
+        struct zwlr_data_control_source_v1 *source = zwlr_data_control_manager_v1_create_data_source(manager);
+        zwlr_data_control_source_v1_add_listener(source, &source_listener, NULL);
+        offer_extra_types(source);
+        for (int i = 0; i < content_count; ++i)
+            zwlr_data_control_source_v1_offer(source, contents[i].mime_type);
+        zwlr_data_control_device_v1_set_primary_selection(device, source);
+    } else {
+        take_selection();
+    }
+    if (wl_display_roundtrip(display) >= 0)
+        return true;
+    wl_display_disconnect(display);
+    return false;
+}
+
 int main(int argc, char **argv)
 {
     bool primary = false;
@@ -299,9 +366,11 @@ int main(int argc, char **argv)
             as_handed = true;
         } else if (strcmp(option, "--retake") == 0) {
             retake = true;
+        } else if (strcmp(option, "--extra-types") == 0 && has_value) {
+            extra_types = strtoul(argv[++i], NULL, 10);
         } else {
             die("usage: data-control-owner [--text FILE | --fill BYTES] [--html FILE] [--type MIME FILE]... "
-                "[--secret] [--hang] [--primary] [--as-handed] [--retake]");
+                "[--secret] [--hang] [--primary] [--as-handed] [--retake] [--extra-types N]");
         }
     }
     if (secret)
@@ -311,28 +380,12 @@ int main(int argc, char **argv)
     signal(SIGINT, on_signal);
     signal(SIGPIPE, SIG_IGN);
 
-    display = wl_display_connect(NULL);
-    if (!display)
-        die("no Wayland display");
-    struct wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, NULL);
-    wl_display_roundtrip(display);
-    if (!manager || !seat)
-        die("the compositor offers no data-control");
-
-    device = zwlr_data_control_manager_v1_get_data_device(manager, seat);
-    if (retake)
-        zwlr_data_control_device_v1_add_listener(device, &device_listener, NULL);
-    if (primary) {
-        struct zwlr_data_control_source_v1 *source = zwlr_data_control_manager_v1_create_data_source(manager);
-        zwlr_data_control_source_v1_add_listener(source, &source_listener, NULL);
-        for (int i = 0; i < content_count; ++i)
-            zwlr_data_control_source_v1_offer(source, contents[i].mime_type);
-        zwlr_data_control_device_v1_set_primary_selection(device, source);
-    } else {
-        take_selection();
-    }
-    if (wl_display_roundtrip(display) < 0)
+    // A long list of types comes back to our own device at once, and the compositor gives up on
+    // a connection that falls behind reading it: the copy is then made again on a new one.
+    bool taken = false;
+    for (int attempt = 0; attempt < 20 && !taken; ++attempt)
+        taken = take_clipboard(primary);
+    if (!taken)
         die("the compositor went away");
     printf("ready\n");
     fflush(stdout);

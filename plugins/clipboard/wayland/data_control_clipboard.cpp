@@ -54,7 +54,7 @@ const zwlr_data_control_device_v1_listener DataControlClipboard::s_deviceListene
 
 const zwlr_data_control_offer_v1_listener DataControlClipboard::s_offerListener = {
     .offer = [](void *data, zwlr_data_control_offer_v1 *, const char *mimeType) {
-        static_cast<Offer *>(data)->mimeTypes.append(QByteArray(mimeType));
+        static_cast<Offer *>(data)->types.add(QByteArrayView(mimeType));
     },
 };
 
@@ -120,7 +120,9 @@ void DataControlClipboard::attach(std::unique_ptr<WaylandConnection> connection)
     // found. sway sends a selection even for an empty clipboard; KWin sends none then.
     static const wl_callback_listener bindingSettled{[](void *data, wl_callback *callback, uint32_t) {
         wl_callback_destroy(callback);
-        static_cast<DataControlClipboard *>(data)->m_bindingSync = nullptr;
+        auto *clipboard = static_cast<DataControlClipboard *>(data);
+        clipboard->m_bindingSync = nullptr;
+        clipboard->reportFoundIfMissed();
     }};
     m_bindingSync = wl_display_sync(m_connection->display());
     wl_callback_add_listener(m_bindingSync, &bindingSettled, this);
@@ -157,6 +159,8 @@ void DataControlClipboard::detach()
 void DataControlClipboard::onConnectionLost()
 {
     qCWarning(lcPlatform) << "lost the Wayland compositor; the clipboard is followed again once it is back";
+    // An offer announced and never named: the compositor gave up on us in the middle of a copy.
+    m_lostDuringAnnouncement = m_lostDuringAnnouncement || !m_announced.isEmpty();
     detach();
     m_reconnect.setInterval(m_limits.reconnectFirst);
     m_reconnect.start();
@@ -204,6 +208,8 @@ void DataControlClipboard::onDataOffer(zwlr_data_control_offer_v1 *proxy)
     auto *offer = new Offer{this, proxy, {}};
     zwlr_data_control_offer_v1_add_listener(proxy, &s_offerListener, offer);
     m_announced.insert(proxy, offer);
+    // Its types follow at once, as many as the copying program offers.
+    m_connection->checkHeard();
 }
 
 void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
@@ -211,8 +217,10 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
     auto ownership = std::make_shared<Ownership>();
     ownership->id = ++m_lastId;
     ownership->offer.reset(proxy ? m_announced.take(proxy) : nullptr);
-    if (ownership->offer)
-        ownership->mimeTypes = ownership->offer->mimeTypes;
+    if (ownership->offer) {
+        ownership->mimeTypes = ownership->offer->types.kept();
+        logDroppedTypes(ownership->offer->types);
+    }
     // The protocol ends the previous offer here; what was asked of it is still sent.
     if (m_current)
         m_current->offer.reset();
@@ -236,6 +244,23 @@ void DataControlClipboard::onSelection(zwlr_data_control_offer_v1 *proxy)
     reportCurrent();
 }
 
+void DataControlClipboard::logDroppedTypes(const OfferedTypes &types)
+{
+    if (types.dropped() > 0)
+        qCInfo(lcPlatform).noquote() << QStringLiteral("the copy offers %1 types; kept the first %2 and the ones read, dropped the other %3")
+                                            .arg(types.offered())
+                                            .arg(OfferedTypes::kMostKept)
+                                            .arg(types.dropped());
+}
+
+static bool sameTypes(QList<QByteArray> one, QList<QByteArray> other)
+{
+    // Sorted: a program may list its types in another order each time.
+    std::sort(one.begin(), one.end());
+    std::sort(other.begin(), other.end());
+    return one == other;
+}
+
 void DataControlClipboard::giveUpReadsBefore(const Ownership &newer)
 {
     // An empty clipboard decides nothing: GTK and KWin announce each copy as an empty selection
@@ -244,15 +269,10 @@ void DataControlClipboard::giveUpReadsBefore(const Ownership &newer)
     if (!newer.offer)
         return;
     // The newer ownership may be the same program copying the same again; other types make it
-    // another copy, and the older read pointless. Sorted: a program may list its types in
-    // another order each time.
-    QList<QByteArray> newerTypes = newer.mimeTypes;
-    std::sort(newerTypes.begin(), newerTypes.end());
+    // another copy, and the older read pointless.
     QList<quint64> kept;
     for (auto read = m_reads.crbegin(); read != m_reads.crend(); ++read) {
-        QList<QByteArray> types = read->mimeTypes;
-        std::sort(types.begin(), types.end());
-        const bool sameCopyAgain = types == newerTypes;
+        const bool sameCopyAgain = sameTypes(read->mimeTypes, newer.mimeTypes);
         if (sameCopyAgain && (kept.contains(read->ownership) || kept.size() < kOlderOwnershipsRead)) {
             if (!kept.contains(read->ownership))
                 kept.append(read->ownership);
@@ -283,10 +303,21 @@ void DataControlClipboard::claimCurrent()
     m_source->confirmation->settle(true);
 }
 
+void DataControlClipboard::reportFoundIfMissed()
+{
+    if (!std::exchange(m_lostDuringAnnouncement, false) || !m_current || !m_current->offer)
+        return;
+    // Other types than the last copy reported: a copy made while we were away, never seen. The
+    // same types may be that copy again, which must not count twice: it is left unreported.
+    if (!sameTypes(m_current->mimeTypes, m_lastReportedTypes))
+        reportCurrent();
+}
+
 void DataControlClipboard::reportCurrent()
 {
     if (m_bindingSync || !m_started)
         return;
+    m_lastReportedTypes = m_current->mimeTypes;
     const ClipboardChange change{m_current->id, clock().monotonicMicroseconds(), m_current->origin,
                                  m_current->origin == ClipboardOrigin::Foreign ? m_current->application : QString()};
     m_listeners.report(change);

@@ -5,6 +5,7 @@
 #include "clipboard/rich_clipboard.h"
 #include "clipboard_listeners.h"
 #include "foreign_toplevels.h"
+#include "offered_types.h"
 #include "pipe_transfer.h"
 
 #include <QByteArray>
@@ -81,7 +82,7 @@ private:
     {
         DataControlClipboard *clipboard;
         zwlr_data_control_offer_v1 *proxy;
-        QList<QByteArray> mimeTypes;
+        OfferedTypes types;
         ~Offer();
     };
     struct Source
@@ -118,11 +119,16 @@ private:
     // The current selection is our own source's.
     void claimCurrent();
     void reportCurrent();
+    // Once a new connection has found the clipboard: reports it when the old connection was lost
+    // in the middle of a copy and what is found is not the copy last reported.
+    void reportFoundIfMissed();
     void onConnectionLost();
     void reconnect();
 
     void onDataOffer(zwlr_data_control_offer_v1 *offer);
     void onSelection(zwlr_data_control_offer_v1 *offer);
+    // Says what a copy's bound on types left out, once per copy.
+    static void logDroppedTypes(const OfferedTypes &types);
     // Gives up the reads a newer ownership makes pointless: those of other types on offer, and
     // all but the few latest ownerships'.
     void giveUpReadsBefore(const Ownership &newer);
@@ -154,6 +160,8 @@ private:
     wl_callback *m_writeSync = nullptr;
     bool m_currentAwaitsWriteSync = false; // m_current came while m_writeSync was pending
     quint64 m_lastId = 0;
+    QList<QByteArray> m_lastReportedTypes;
+    bool m_lostDuringAnnouncement = false;
     QTimer m_reconnect;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "wayland_connection.h"
 
+#include "socket_relay.h"
+
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
@@ -22,10 +24,14 @@ std::unique_ptr<WaylandConnection> WaylandConnection::open()
 {
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return nullptr;
-    wl_display *display = wl_display_connect(nullptr);
+    std::unique_ptr<SocketRelay> relay = SocketRelay::connect();
+    if (!relay)
+        return nullptr;
+    // Taken over by libwayland, which closes it also when it fails.
+    wl_display *display = wl_display_connect_to_fd(relay->takeClientEnd());
     if (!display)
         return nullptr;
-    std::unique_ptr<WaylandConnection> connection(new WaylandConnection(display));
+    std::unique_ptr<WaylandConnection> connection(new WaylandConnection(display, std::move(relay)));
     if (!connection->bindGlobals())
         return nullptr;
     connection->watchSocket();
@@ -43,13 +49,16 @@ bool WaylandConnection::compositorOffersDataControl()
     return connection->bindGlobals();
 }
 
-WaylandConnection::WaylandConnection(wl_display *display)
-    : m_display(display)
+WaylandConnection::WaylandConnection(wl_display *display, std::unique_ptr<SocketRelay> relay)
+    : m_relay(std::move(relay))
+    , m_display(display)
 {
 }
 
 WaylandConnection::~WaylandConnection()
 {
+    if (m_heardCheck)
+        wl_callback_destroy(m_heardCheck);
     if (m_dataControl)
         zwlr_data_control_manager_v1_destroy(m_dataControl);
     if (m_foreignToplevels)
@@ -125,6 +134,22 @@ void WaylandConnection::flush()
     } else {
         lose();
     }
+}
+
+void WaylandConnection::checkHeard()
+{
+    if (m_broken)
+        return;
+    static const wl_callback_listener answered{[](void *data, wl_callback *callback, uint32_t) {
+        wl_callback_destroy(callback);
+        static_cast<WaylandConnection *>(data)->m_heardCheck = nullptr;
+    }};
+    // A check still pending is replaced: the newer one is what the compositor must answer.
+    if (m_heardCheck)
+        wl_callback_destroy(m_heardCheck);
+    m_heardCheck = wl_display_sync(m_display);
+    wl_callback_add_listener(m_heardCheck, &answered, this);
+    flush();
 }
 
 void WaylandConnection::lose()

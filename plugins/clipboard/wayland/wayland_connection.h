@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+struct wl_callback;
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
@@ -16,9 +17,12 @@ class QSocketNotifier;
 
 namespace fennory {
 
+class SocketRelay;
+
 // Our own connection to the Wayland compositor, read on the Qt event loop whatever platform
 // plugin Qt itself runs on: a socket notifier wakes it when the compositor sent something, and
-// what we asked for is flushed before the loop sleeps. Nothing is polled. A compositor that
+// what we asked for is flushed before the loop sleeps. Nothing is polled. The compositor's
+// socket is drained by a relay of our own, so that a burst is never lost to a busy loop. A compositor that
 // goes away is noticed once (onLost, on a later turn of the loop); the connection then stays
 // silent until it is deleted.
 class WaylandConnection : public QObject
@@ -46,11 +50,15 @@ public:
     // Handles whatever the compositor has sent so far, without waiting for more: also called
     // by the socket notifier.
     void readEvents();
+    // Sends the compositor a request to answer. A compositor that found our side of the socket
+    // full has stopped sending to us without a word; it ends the connection on our next request,
+    // and the loss is noticed. For after an event that a burst follows.
+    void checkHeard();
 
     std::function<void()> onLost;
 
 private:
-    explicit WaylandConnection(wl_display *display);
+    explicit WaylandConnection(wl_display *display, std::unique_ptr<SocketRelay> relay = nullptr);
     bool bindGlobals();
     void watchSocket();
     void lose();
@@ -58,6 +66,7 @@ private:
     static void onGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version);
     static void onGlobalRemoved(void *data, wl_registry *registry, uint32_t name);
 
+    std::unique_ptr<SocketRelay> m_relay; // outlives the display, which is libwayland's end of it
     wl_display *m_display;
     wl_registry *m_registry = nullptr;
     wl_seat *m_seat = nullptr;
@@ -65,6 +74,7 @@ private:
     zwlr_foreign_toplevel_manager_v1 *m_foreignToplevels = nullptr;
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
+    wl_callback *m_heardCheck = nullptr;
     bool m_broken = false;
 };
 
