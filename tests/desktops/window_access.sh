@@ -59,7 +59,7 @@ case $scenario in
 push button|Toggle Sidebar|
 combo box|Number of copy-actions (Ctrl+C)|Minimum times you have to copy before we clean formatting.
 check box|Show notification|Show a notification each time Fennory is activated.
-check box|Show main window on start|Show the main window when the application starts up.
+check box|Show main window on start|Show the main window when the application start up.
 check box|Show system tray menu|Show or hide the system tray menu.
 check box|Autostart|Automatically start Fennory when you log in.
 check box|Only formatted copies|Leave copies that carry nothing but plain text alone, such as code copied from a terminal.
