@@ -152,7 +152,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clicked"); // "label" or "description"
         QTest::newRow("check box, its label") << QStringLiteral("Only formatted copies") << QStringLiteral("label");
         QTest::newRow("check box, its description") << QStringLiteral("Only formatted copies") << QStringLiteral("description");
-        QTest::newRow("popup, its label") << QStringLiteral("Number of copy-actions (Ctrl+C)") << QStringLiteral("label");
+        QTest::newRow("popup, its label") << QStringLiteral("Number of copy-actions (%1)").arg(copyShortcut()) << QStringLiteral("label");
         QTest::newRow("list, its label") << QStringLiteral("Never clean copies from") << QStringLiteral("label");
     }
 
