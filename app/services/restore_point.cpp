@@ -2,6 +2,7 @@
 #include "services/restore_point.h"
 
 #include "core/debug_log.h"
+#include "core/large_text.h"
 #include "core/plugin_registry.h"
 #include "services/cleaner.h"
 
@@ -28,6 +29,10 @@ void RestorePoint::forget()
     ++m_generation;
     if (!m_content)
         return;
+    // A large copy's text and formats are let go of apart from the loop.
+    releaseApart(std::move(m_content->text));
+    for (ClipboardFormat &format : m_content->formats)
+        releaseApart(std::move(format.data));
     m_content.reset();
     emit availabilityChanged(false);
 }

@@ -280,7 +280,8 @@ static bool writeDurably(const QString &path, QSettings::Format format, const QH
 }
 
 // Queues `value` (none: only a look at the file, putting back what it held if it is unfit) for the
-// writer thread; true once it is on disk.
+// writer thread; true once it is on disk. A write that a later write of the same key supersedes
+// leaves the disk to that one and answers as it does.
 QCoro::Task<bool> SettingsPreferencesStore::queueWrite(std::optional<std::pair<QString, QVariant>> value)
 {
     const std::shared_ptr<Pending> pending = m_pending;
@@ -296,22 +297,31 @@ QCoro::Task<bool> SettingsPreferencesStore::queueWrite(std::optional<std::pair<Q
         // A later write of the key is queued: it puts the last value on disk, and a burst of
         // writes (a total counted up quickly) costs one durable write, not one each.
         if (value && !pending->isLatest(value->first, number))
-            return true;
+            return std::optional<bool>();
         QHash<QString, QVariant> values;
         if (format == QSettings::IniFormat) {
             bool pathFree = true;
             values = valuesToPutBack(path, lastRead, [&pending] { return pending->latestValues(); }, pathFree);
             // QSettings would parse what could not be moved, or write into it.
             if (!pathFree)
-                return false;
+                return std::optional(false);
         }
         if (value)
             values.insert(value->first, value->second);
-        return values.isEmpty() || writeDurably(path, format, values);
+        return std::optional(values.isEmpty() || writeDurably(path, format, values));
     };
-    const bool written = co_await QtConcurrent::run(m_writer, job);
+    QFuture<std::optional<bool>> writing = QtConcurrent::run(m_writer, job);
+    if (value)
+        known->latestWrites.insert(value->first, writing);
+    std::optional<bool> outcome = co_await writing;
     // From here on only `pending` and `known` are used: the store may have gone while the write ran.
     --known->jobsInFlight;
+    // The later write runs after this one on the one writer thread; it may be superseded in turn.
+    while (!outcome) {
+        QFuture<std::optional<bool>> later = known->latestWrites.value(value->first);
+        outcome = co_await later;
+    }
+    const bool written = *outcome;
     if (!value)
         co_return written;
     const QMutexLocker lock(&pending->mutex);

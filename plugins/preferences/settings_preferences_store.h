@@ -4,6 +4,7 @@
 #include "core/bounded_file.h"
 #include "preferences/preferences_store.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QMutex>
 #include <QSettings>
@@ -82,6 +83,8 @@ private:
         QHash<QString, QVariant> values;
         std::optional<Look> lastLook;
         int jobsInFlight = 0; // writes and put-backs queued for the writer and not yet back
+        // By key, the latest write queued: the one that answers for the writes it superseded.
+        QHash<QString, QFuture<std::optional<bool>>> latestWrites;
     };
 
     QVariant readValue(const QString &key);

@@ -420,6 +420,33 @@ private Q_SLOTS:
         QVERIFY(movedAside().isEmpty());
     }
 
+    // Writes of one key in a burst leave the disk to the last, and each answers when the value
+    // is durable: true when it is, false for every one of them when the disk refused the last.
+    void supersededWriteAnswersAsTheDiskDid_data()
+    {
+        QTest::addColumn<bool>("diskTakesIt");
+        QTest::newRow("taken") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void supersededWriteAnswersAsTheDiskDid()
+    {
+        QFETCH(bool, diskTakesIt);
+        if (!diskTakesIt) {
+            QDir().mkpath(configHome());
+            QFile blocker(configHome() + QStringLiteral("/fennory"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        auto store = openStore();
+        std::vector<QCoro::Task<bool>> writes;
+        for (qint64 total = 1; total <= 5; ++total)
+            writes.push_back(store->writeInt(QStringLiteral("total_chars"), total));
+        for (QCoro::Task<bool> &write : writes)
+            QCOMPARE(runTask(std::move(write)), diskTakesIt);
+        if (diskTakesIt)
+            QCOMPARE(runTask(openStore()->readInt(QStringLiteral("total_chars"))), std::optional<qint64>(5));
+    }
+
     void refusedWriteAnswersFalseEachTime()
     {
         // A file where the folder must be: the disk refuses, whoever we are.
