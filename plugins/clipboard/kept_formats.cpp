@@ -77,9 +77,15 @@ QList<ClipboardFormat> KeptFormats::take()
             m_leftOut.append(m_types.at(i));
         }
     }
-    if (!m_leftOut.isEmpty())
+    if (!m_leftOut.isEmpty()) {
+        // A copy may offer a thousand types: the line names a few.
+        constexpr qsizetype kNamed = 8;
+        const qsizetype unnamed = m_leftOut.size() - std::min(m_leftOut.size(), kNamed);
         qCInfo(lcPlatform).noquote() << "kept" << kept.size() << "formats of the copy to put back; left out"
-                                     << m_leftOut.size() << "beyond the caps or not handed over:" << m_leftOut.join(' ');
+                                     << m_leftOut.size() << "beyond the caps or not handed over:"
+                                     << m_leftOut.first(std::min(m_leftOut.size(), kNamed)).join(' ')
+                                         + (unnamed > 0 ? QStringLiteral(" and %1 more").arg(unnamed).toUtf8() : QByteArray());
+    }
     m_leftOut.clear();
     m_otherBytes = 0;
     return kept;

@@ -640,8 +640,11 @@ case $scenario in
     wait_until 10 grep -q ready "$work/primary.out" || fail "the mouse selection was not taken: $(cat "$work/primary.out")"
     kill -CONT "$fennory"
     wait_until 10 grep -qF 'reconnected to the Wayland compositor' "$log" || fail "no new connection was made"
-    left_alone "the copy found again was counted twice"
+    # The copy found again is told apart from a new one (logged as taken as that copy); the
+    # copier may itself have been given up on with the selection's types, leaving nothing to find.
+    wait_until 2 grep -qF 'taken as that copy' "$log" || true
     [ "$(examined "$log")" -eq $((before + 1)) ] || fail "the copy found again was examined again"
+    ! grep -q 'Cleaning clipboard' "$log" || fail "the copy found again was counted twice"
     ;;
   retaking_program)
     # Another program puts the clipboard back, as plain text alone, after every change. A double

@@ -311,6 +311,8 @@ void DataControlClipboard::reportFoundIfMissed()
     // same types may be that copy again, which must not count twice: it is left unreported.
     if (!sameTypes(m_current->mimeTypes, m_lastReportedTypes))
         reportCurrent();
+    else
+        qCInfo(lcPlatform) << "the clipboard found again offers the types of the copy last reported: taken as that copy";
 }
 
 void DataControlClipboard::reportCurrent()
