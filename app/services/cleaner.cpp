@@ -100,6 +100,11 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
         const bool written = co_await platform<RichClipboard>().writePlainText(std::move(trimmed), replacing);
         if (!written) {
             debugLog(QStringLiteral("!!! Clipboard write did not take effect, not counting it."));
+            // Most often a newer copy came while the text was on its way (a program that puts the
+            // clipboard back after every change): it belongs to the series, and the same text
+            // completes it in this one's place.
+            if (completesSeries)
+                --state.tries;
             co_return false;
         }
         keepRestorePoint(restoreGeneration, std::move(plain), std::move(snapshot.formats));

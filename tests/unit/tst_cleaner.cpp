@@ -572,6 +572,23 @@ private Q_SLOTS:
         QVERIFY(!cleanerState().justCleaned);
     }
 
+    // A write that does not take effect leaves the series to be completed by the next copy of
+    // the same text (a program that put it back meanwhile): that one is cleaned and counted, once.
+    void copyAfterARefusedWriteCompletesTheSeries()
+    {
+        const QString text = QStringLiteral(" A ");
+        m_clipboard->refuseWrites = true;
+        copy(text);
+        QCOMPARE(copy(text), true);
+        QCOMPARE(totalChars(), 0);
+        m_clipboard->refuseWrites = false;
+        QCOMPARE(copy(text), true);
+        QVERIFY(waitForBackgroundWork());
+        QCOMPARE(m_clipboard->writes, QStringList{QStringLiteral("A")});
+        QCOMPARE(totalChars(), text.size());
+        QCOMPARE(m_analytics->names.size(), 1);
+    }
+
     void storedTotalAtItsLimits_data()
     {
         constexpr qint64 largest = std::numeric_limits<qint64>::max();
