@@ -13,7 +13,6 @@
 #include "services/setting_service.h"
 #include "services/white_space.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace fennory {
@@ -52,13 +51,6 @@ static QCoro::Task<> decideNotification(qsizetype cleanedLength, qint64 copyTrie
     } else {
         debugLog(QStringLiteral("notification: false"));
     }
-}
-
-// What the cleaning just written over, kept for Restore Formatting. A clipboard that already
-// held its text alone keeps nothing: putting it back would change nothing.
-static void keepRestorePoint(quint64 generation, QString untrimmed, QList<ClipboardFormat> formats)
-{
-    RestorePoint::instance().keep(generation, std::move(untrimmed), std::move(formats));
 }
 
 // The stored total grows by `added`, and stops at the largest value it can hold. A negative
@@ -107,7 +99,9 @@ QCoro::Task<bool> handleClipboard(ClipboardSnapshot snapshot, PreferencesStore *
                 --state.tries;
             co_return false;
         }
-        keepRestorePoint(restoreGeneration, std::move(plain), std::move(snapshot.formats));
+        // What the cleaning just wrote over, kept for Restore Formatting. A clipboard that
+        // already held its text alone keeps nothing: putting it back would change nothing.
+        RestorePoint::instance().keep(restoreGeneration, std::move(plain), std::move(snapshot.formats));
         // The write causes the echo, so its report is expected from now on, also if counting
         // fails. Set before anything can wait: the count's durable write may finish on a later turn.
         state.justCleaned = true;
@@ -171,14 +165,6 @@ struct ReleasedApart
     }
 };
 
-// Text that trims to nothing is never written back: cleaning it would empty the clipboard of
-// what the application offered (its HTML among it), and the next paste would insert nothing.
-// Such a copy neither starts nor continues a series.
-static void leaveWhiteSpaceAlone()
-{
-    debugLog(QStringLiteral("!!! Clipboard holds white space alone, leaving it alone."));
-}
-
 QCoro::Task<bool> handleClipboardData(ClipboardChange change)
 {
     CleanerState &state = cleanerState();
@@ -207,8 +193,11 @@ QCoro::Task<bool> handleClipboardData(ClipboardChange change)
         debugLog(QStringLiteral("!!! Clipboard is null or image, ignoring."));
         co_return false;
     }
+    // Text that trims to nothing is never written back: cleaning it would empty the clipboard of
+    // what the application offered (its HTML among it), and the next paste would insert nothing.
+    // Such a copy neither starts nor continues a series.
     if (isWhiteSpaceOnly(*snapshot->plainText)) {
-        leaveWhiteSpaceAlone();
+        debugLog(QStringLiteral("!!! Clipboard holds white space alone, leaving it alone."));
         co_return false;
     }
     if (!snapshot->htmlLength) {
@@ -266,7 +255,7 @@ QCoro::Task<CleanNowResult> cleanClipboardNow()
         debugLog(QStringLiteral("!!! Clipboard changed while it was read, not cleaning it."));
         co_return CleanNowResult::nothingToClean;
     }
-    if (!snapshot->plainText || std::all_of(snapshot->plainText->cbegin(), snapshot->plainText->cend(), isTrimmedWhiteSpace)) {
+    if (!snapshot->plainText || isWhiteSpaceOnly(*snapshot->plainText)) {
         debugLog(QStringLiteral("!!! Nothing to clean: the clipboard holds no text."));
         co_return CleanNowResult::nothingToClean;
     }

@@ -43,8 +43,10 @@ bool KeptFormats::add(qsizetype index, QByteArrayView piece)
     if (slot.leftOut)
         return false;
     slot.data.append(piece);
-    if (m_types.at(index) == m_htmlType)
+    if (isHtml(index)) {
+        m_htmlLength.add(piece);
         return true;
+    }
     m_otherBytes += piece.size();
     if (m_otherBytes <= kKeptBytesMost)
         return true;

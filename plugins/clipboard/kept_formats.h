@@ -3,9 +3,12 @@
 
 #include "clipboard/rich_clipboard.h"
 #include "content_policy.h"
+#include "html_length.h"
 
 #include <QByteArray>
 #include <QList>
+
+#include <functional>
 
 namespace fennory {
 
@@ -32,10 +35,21 @@ public:
 
     // The formats to ask the owner for.
     const QList<QByteArray> &types() const { return m_types; }
+    bool isHtml(qsizetype index) const { return m_types.at(index) == m_htmlType; }
+    // The most bytes worth reading of types()[index]: 0, the read's own cap, for HTML, which is
+    // kept whatever its size.
+    qsizetype readCap(qsizetype index) const { return isHtml(index) ? 0 : kKeptBytesMost; }
 
     // A piece of types()[index] arrived. False when that format has been left out: the rest of
     // it is not wanted.
     bool add(qsizetype index, QByteArrayView piece);
+    // Where the pieces of types()[index] go as they arrive: add(). Valid while this lives.
+    std::function<void(QByteArrayView)> sink(qsizetype index)
+    {
+        return [this, index](QByteArrayView piece) { add(index, piece); };
+    }
+    // The length of the HTML, in UTF-16 units, as far as it has arrived.
+    qsizetype htmlLength() { return m_htmlLength.length(); }
     // types()[index] arrived whole, served as `x11Type` (X11 only).
     void complete(qsizetype index, QByteArray x11Type = {});
 
@@ -58,6 +72,7 @@ private:
     QList<Slot> m_slots;
     QList<QByteArray> m_leftOut;
     qsizetype m_otherBytes = 0; // held by formats other than HTML
+    HtmlLengthCounter m_htmlLength;
 };
 
 } // namespace fennory

@@ -5,7 +5,6 @@
 #include "core/clock.h"
 #include "core/debug_log.h"
 #include "core/large_text.h"
-#include "html_length.h"
 #include "kept_formats.h"
 #include "pipe_transfer.h"
 #include "text_only.h"
@@ -452,17 +451,9 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
         };
         textFetch.emplace(fetch(ownership, textType->name, deadline, std::move(sink)));
     }
-    HtmlLengthCounter htmlCounter;
     std::vector<QCoro::Task<PipeReader::Outcome>> formatFetches;
-    for (qsizetype i = 0; i < kept.types().size(); ++i) {
-        const bool html = kept.types().at(i) == kHtmlType;
-        PipeReader::Sink sink = [&kept, &htmlCounter, i, html](QByteArrayView piece) {
-            if (html)
-                htmlCounter.add(piece);
-            kept.add(i, piece);
-        };
-        formatFetches.push_back(fetch(ownership, kept.types().at(i), deadline, std::move(sink), html ? 0 : kKeptBytesMost));
-    }
+    for (qsizetype i = 0; i < kept.types().size(); ++i)
+        formatFetches.push_back(fetch(ownership, kept.types().at(i), deadline, kept.sink(i), kept.readCap(i)));
     std::optional<PipeReader::Outcome> text;
     if (textFetch)
         text = co_await std::move(*textFetch);
@@ -489,12 +480,12 @@ QCoro::Task<std::optional<ClipboardSnapshot>> DataControlClipboard::read(Clipboa
     }
     for (qsizetype i = 0; i < kept.types().size(); ++i) {
         const PipeReader::Outcome outcome = formats[size_t(i)];
-        if (kept.types().at(i) == kHtmlType) {
+        if (kept.isHtml(i)) {
             if (outcome == PipeReader::Outcome::GivenUp)
                 co_return std::nullopt;
             // The text stands on its own; without its HTML only the logged length suffers.
             if (outcome == PipeReader::Outcome::Complete)
-                snapshot.htmlLength = htmlCounter.length();
+                snapshot.htmlLength = kept.htmlLength();
             else
                 leftAlone(outcome, "HTML");
         }

@@ -3,7 +3,6 @@
 
 #include "core/debug_log.h"
 #include "content_policy.h"
-#include "html_length.h"
 #include "kept_formats.h"
 #include "text_only.h"
 #include "utf8_text.h"
@@ -142,18 +141,9 @@ QCoro::Task<XcbSelectionReader::Result> XcbSelectionReader::read(xcb_timestamp_t
     if (contains(targets, x.atom(kHtmlType)))
         offered.append(kHtmlType);
     KeptFormats kept(offered, textType.has_value());
-    HtmlLengthCounter htmlCounter;
     std::vector<QCoro::Task<Fetched>> formatFetches;
-    for (qsizetype i = 0; i < kept.types().size(); ++i) {
-        const bool html = kept.types().at(i) == kHtmlType;
-        Sink sink = [&kept, &htmlCounter, i, html](QByteArrayView piece) {
-            if (html)
-                htmlCounter.add(piece);
-            kept.add(i, piece);
-        };
-        formatFetches.push_back(fetch(x.atom(kept.types().at(i)), ownershipTime, scope, std::move(sink),
-                                      html ? 0 : kKeptBytesMost));
-    }
+    for (qsizetype i = 0; i < kept.types().size(); ++i)
+        formatFetches.push_back(fetch(x.atom(kept.types().at(i)), ownershipTime, scope, kept.sink(i), kept.readCap(i)));
     std::optional<Fetched> text;
     if (textFetch)
         text = co_await std::move(*textFetch);
@@ -186,14 +176,14 @@ QCoro::Task<XcbSelectionReader::Result> XcbSelectionReader::read(xcb_timestamp_t
     }
     for (qsizetype i = 0; i < kept.types().size(); ++i) {
         const Fetched &format = formats[size_t(i)];
-        const bool html = kept.types().at(i) == kHtmlType;
+        const bool html = kept.isHtml(i);
         // Only the text decides: HTML that ran out of time or is too large is simply not counted.
         if (html && format.outcome == Fetched::Ended && scope.givenUp)
             co_return Result::ended();
         if (format.outcome != Fetched::Received || format.format != 8)
             continue;
         if (html)
-            snapshot.htmlLength = htmlCounter.length();
+            snapshot.htmlLength = kept.htmlLength();
         const QList<QByteArray> type = x.atomNames(std::span(&format.type, 1));
         kept.complete(i, type.constFirst());
     }
